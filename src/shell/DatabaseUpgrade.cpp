@@ -1,0 +1,165 @@
+#include "shell/DatabaseUpgrade.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/Prompts.h"
+#include "shell/Version.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+// Runs one statement inside its own savepoint. On failure the savepoint is rolled back and the
+// failure's description is returned.
+std::optional<QString> tryRun(db::Database& cn, const QString& sql, const QVariantList& values = {}) {
+    try {
+        db::Savepoint sp(cn, QStringLiteral("upgrade_step"));
+        cn.exec(sql, values);
+        sp.release();
+        return std::nullopt;
+    } catch (const db::Error& e) {
+        return e.message();
+    }
+}
+
+// A probe: a query that selects no row on the table or column in question fails when it is missing.
+bool probe(db::Database& cn, const QString& sql) {
+    try {
+        db::Statement st = cn.prepare(sql);
+        st.step();
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+void report(const QString& description) {
+    ui::msgBox(description, ui::Buttons::Ok, ui::Icon::None);
+}
+
+void runReporting(db::Database& cn, const QString& sql) {
+    if (auto failure = tryRun(cn, sql)) report(*failure);
+}
+
+void createWhenMissing(db::Database& cn, const QString& probeSql, const QString& createSql) {
+    if (!probe(cn, probeSql)) runReporting(cn, createSql);
+}
+
+std::optional<QString> storedVersion(db::Database& cn) {
+    db::Statement st = cn.prepare(QStringLiteral("select descr from misc where keyitem='version'"));
+    if (!st.step()) return QString();
+    return st.isNull(0) ? QString() : st.value(0).toString();
+}
+
+}  // namespace
+
+bool IsOlderVersion(const QString& stored, double threshold) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    if (!number.match(stored).hasMatch()) return true;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(stored.trimmed(), &ok);
+    return !ok || value < threshold;
+}
+
+void UpgradeDatabase(db::Database& cn) {
+    db::Transaction tx(cn);
+
+    // 1. The version stamp lives in misc; a database without it gets the table and a first row.
+    if (!probe(cn, QStringLiteral("select * from misc where keyitem='version'"))) {
+        std::optional<QString> failure = tryRun(
+            cn, QStringLiteral("CREATE TABLE misc (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                               "keyitem VARCHAR(255) COLLATE NOCASE, descr VARCHAR(255) COLLATE NOCASE)"));
+        if (auto insert = tryRun(cn, QStringLiteral("insert into misc (keyitem,descr) values('version',?)"),
+                                 {version::dotted()}))
+            failure = insert;
+        if (failure) report(*failure);
+    }
+
+    // 2. The stored version; no row (or no table) gives the empty text.
+    QString stored;
+    try {
+        stored = storedVersion(cn).value_or(QString());
+    } catch (const db::Error&) {
+        stored.clear();
+    }
+
+    // 3.–4. Daily attendance: lessons and one row per student and lesson.
+    createWhenMissing(cn, QStringLiteral("select * from attreg where id=0"),
+                      QStringLiteral("CREATE TABLE attreg (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                     "accyear VARCHAR(7) COLLATE NOCASE, core TINYINT, "
+                                     "cclass VARCHAR(5) COLLATE NOCASE, cdate DATE, cperiod TINYINT, "
+                                     "subcode VARCHAR(2) COLLATE NOCASE, topic VARCHAR(255) COLLATE NOCASE, "
+                                     "sms TINYINT)"));
+    createWhenMissing(cn, QStringLiteral("select * from attdet where id=0"),
+                      QStringLiteral("CREATE TABLE attdet (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                     "daid INTEGER, studentid INTEGER, att TINYINT)"));
+
+    // 5. The students' serial number.
+    createWhenMissing(cn, QStringLiteral("select slno from students where id=0"),
+                      QStringLiteral("ALTER TABLE students ADD COLUMN slno INTEGER"));
+
+    // 6. Links of the SMS log: all three are tried; one message with the last failure.
+    if (!probe(cn, QStringLiteral("select sid from smscenter where id=0"))) {
+        std::optional<QString> last;
+        for (const char* sql : {"ALTER TABLE smscenter ADD COLUMN sid INTEGER",
+                                "ALTER TABLE smscenter ADD COLUMN lnkid INTEGER",
+                                "ALTER TABLE smscenter ADD COLUMN reasn TINYINT"}) {
+            if (auto failure = tryRun(cn, QString::fromLatin1(sql))) last = failure;
+        }
+        if (last) report(*last);
+    }
+
+    // 7. The examination time table.
+    createWhenMissing(cn, QStringLiteral("select * from timetable where id=0"),
+                      QStringLiteral("CREATE TABLE timetable (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                     "code VARCHAR(50) COLLATE NOCASE, puc INTEGER, edate DATETIME, "
+                                     "etime1 DATETIME, etime2 DATETIME)"));
+
+    // 8. Before 6.6.2 the fee-head lists of the fee codes were narrower than 100 characters. The
+    //    database engine does not limit text widths, so there is nothing to widen.
+
+    // 9.–10. Fee receipts and their amounts per fee head.
+    createWhenMissing(cn, QStringLiteral("select * from feereciept where id=0"),
+                      QStringLiteral("CREATE TABLE feereciept (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                     "studentid INTEGER, feecode INTEGER, recieptno INTEGER, "
+                                     "recieptdate DATETIME, recieptlabel VARCHAR(255) COLLATE NOCASE, "
+                                     "amount CURRENCY, remarks VARCHAR(255) COLLATE NOCASE, "
+                                     "accyear VARCHAR(7) COLLATE NOCASE, status TINYINT DEFAULT 0)"));
+    createWhenMissing(cn, QStringLiteral("select * from feecollection where id=0"),
+                      QStringLiteral("CREATE TABLE feecollection (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                     "recieptid INTEGER, feehead INTEGER, amount CURRENCY)"));
+
+    // 11. Before 6.6.4 a student's key could stay 0 after the first save.
+    if (IsOlderVersion(stored, 66.4)) tryRun(cn, QStringLiteral("update students set sid=id where sid=0"));
+
+    // 12. From 6.7.0 every student carries the course number of the combination.
+    if (IsOlderVersion(stored, 67.0)) {
+        try {
+            db::Statement rows = cn.prepare(QStringLiteral(
+                "select students.id, schemes.sch from students inner join schemes "
+                "on students.comb = schemes.code"));
+            db::Statement update = cn.prepare(QStringLiteral("update students set core=? where id=?"));
+            while (rows.step()) {
+                // A scheme without a course number leaves the student's course as it was.
+                if (rows.isNull(1)) continue;
+                try {
+                    update.reset();
+                    update.bind(1, rows.value(1)).bind(2, rows.value(0)).run();
+                } catch (const db::Error&) {
+                    // A failed update leaves that student as it was; the others go on.
+                }
+            }
+        } catch (const db::Error&) {
+            // No students or schemes to read: nothing to bring up to date.
+        }
+        ui::msgBox(QStringLiteral("Database Updated for New version ") + version::dotted(),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Tarneva PU"));
+    }
+
+    // 13. The current stamp.
+    tryRun(cn, QStringLiteral("update misc set descr=? where keyitem='version'"), {version::stamp()});
+
+    tx.commit();
+}
