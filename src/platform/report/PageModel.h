@@ -1,0 +1,49 @@
+#pragma once
+// A report laid out: pages of positioned items in millimetres. The preview, the printer and the
+// PDF writer all paint this one model; tests read it through dump().
+
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+#include <Qt>
+
+namespace report {
+
+struct PageItem {
+    enum class Kind { Text, Picture, Line, Box };
+    Kind kind = Kind::Text;
+    QRectF rect;            // millimetres on the page
+    QString text;
+    QString family;         // font family in force for the text
+    double pointSize = 9;
+    bool bold = false, italic = false, underline = false;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wrap = false;
+    QImage picture;         // null: an empty picture
+    double lineWidth = 0.25;
+    QString section;        // the section instance it came from ("D"), for the dump
+    QString object;         // the object's name
+};
+
+struct Page {
+    QVector<PageItem> items;
+};
+
+struct PageModel {
+    QSizeF pageSize;  // millimetres, orientation applied
+    QVector<Page> pages;
+    int records = 0;  // records laid out (after selection)
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+
+    // Page by page, the items in reading order (top to bottom, then left to right), one line
+    // each: kind, section.object, position and size to 0.1 mm, and the text or picture size.
+    QString dump() const;
+    // The texts of one page in reading order, for quick assertions.
+    QStringList texts(int page) const;
+};
+
+}  // namespace report

@@ -1,0 +1,117 @@
+#include "platform/report/PagePainter.h"
+
+#include "platform/report/ReportError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+
+QRectF toDevice(const QRectF& mm, double dpiX, double dpiY) {
+    const double sx = dpiX / 25.4, sy = dpiY / 25.4;
+    return QRectF(mm.left() * sx, mm.top() * sy, mm.width() * sx, mm.height() * sy);
+}
+
+void paintPages(const PageModel& model, QPainter& painter, QPagedPaintDevice& device) {
+    const double dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
+    for (int p = 0; p < model.pages.size(); ++p) {
+        if (p > 0) device.newPage();
+        paintPage(painter, model.pages.at(p), dpiX, dpiY);
+    }
+}
+
+QPageLayout layoutFor(const PageModel& model) {
+    const QSizeF s = model.pageSize;
+    const bool landscape = s.width() > s.height();
+    const QPageSize size(landscape ? s.transposed() : s, QPageSize::Millimeter);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+void paintPage(QPainter& painter, const Page& page, double dpiX, double dpiY) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const PageItem& item : page.items) {
+        const QRectF r = toDevice(item.rect, dpiX, dpiY);
+        switch (item.kind) {
+        case PageItem::Kind::Text: {
+            QFont f(item.family);
+            f.setPointSizeF(item.pointSize);
+            f.setBold(item.bold);
+            f.setItalic(item.italic);
+            f.setUnderline(item.underline);
+            painter.setFont(f);
+            painter.setPen(Qt::black);
+            int flags = int(item.align);
+            if (item.wrap) flags |= Qt::TextWordWrap;
+            painter.save();
+            painter.setClipRect(r.adjusted(0, 0, 1, 1));
+            painter.drawText(r, flags, item.text);
+            painter.restore();
+            break;
+        }
+        case PageItem::Kind::Picture: {
+            if (item.picture.isNull()) break;
+            QSizeF s = item.picture.size();
+            s.scale(r.size(), Qt::KeepAspectRatio);
+            const QRectF target(r.left() + (r.width() - s.width()) / 2, r.top() + (r.height() - s.height()) / 2,
+                                s.width(), s.height());
+            painter.drawImage(target, item.picture);
+            break;
+        }
+        case PageItem::Kind::Line:
+        case PageItem::Kind::Box: {
+            QPen pen(Qt::black);
+            pen.setWidthF(item.lineWidth * dpiX / 25.4);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            if (item.kind == PageItem::Kind::Line) painter.drawLine(r.topLeft(), r.bottomRight());
+            else painter.drawRect(r);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+void printModel(const PageModel& model, QPrinter& printer) {
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutFor(model));
+    QPainter painter;
+    if (!painter.begin(&printer)) throw ReportError(QStringLiteral("The printer cannot be started."));
+    paintPages(model, painter, printer);
+    painter.end();
+}
+
+void exportPdf(const PageModel& model, const QString& path, const QString& title) {
+    // Written beside the target first, so a failure leaves an existing file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(600);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Tarneva PU"));
+        writer.setPageLayout(layoutFor(model));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw ReportError(QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+        paintPages(model, painter, writer);
+        painter.end();
+    }
+    if (!file.commit())
+        throw ReportError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+}  // namespace report

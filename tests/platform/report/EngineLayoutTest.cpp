@@ -1,0 +1,156 @@
+// Laying records out into pages: headers and footers, page breaks, groups with summaries, detail
+// sections with conditions and in columns, growing text, total pages.
+#include "EngineFixture.h"
+
+#include "platform/report/ReportError.h"
+
+using engine_test::EngineTest;
+
+namespace {
+
+// A 100 x 60 mm page with 5 mm margins: a 10 mm header, 10 mm details, a 5 mm footer, so three
+// details fit on a page.
+const QString kSmallPage = QStringLiteral(R"(
+  <page paper="custom" width="100" height="60" margins="5 5 5 5"/>
+  <font family="DejaVu Sans" size="8"/>
+)");
+
+QString students(const QString& extra = {}) {
+    return QStringLiteral("<data table=\"Students\"><query>SELECT sid, Name, AdmitDate, AdmitClass, ext, Fee "
+                          "FROM Students ORDER BY AdmitClass, sid</query>%1</data>").arg(extra);
+}
+
+TEST_F(EngineTest, DetailsFlowOntoNewPagesUnderRepeatedHeaders) {
+    report::Report r = make(kSmallPage + students() + QStringLiteral(R"(
+      <section kind="PH" height="10">
+        <text name="Title" x="0" y="0" w="60" h="5">Register</text>
+        <field name="Page" special="page-number" x="60" y="0" w="10" h="5" format="000"/>
+        <text name="Of" x="70" y="0" w="5" h="5">of</text>
+        <field name="Pages" special="total-pages" x="75" y="0" w="10" h="5"/>
+      </section>
+      <section kind="D" height="10">
+        <field name="Name" column="Name" x="0" y="0" w="40" h="5"/>
+        <field name="AdmitDate" column="AdmitDate" x="40" y="0" w="30" h="5" format="dd-MMM-yyyy"/>
+      </section>
+      <section kind="PF" height="5"><text name="Foot" x="0" y="0" w="40" h="5">Office copy</text></section>
+    )"));
+    const report::PageModel m = r.layout(*cn_);
+    ASSERT_EQ(m.pageCount(), 3);
+    EXPECT_EQ(m.records, 8);
+    // Class 1 first (sids 1,3,5,7), then class 2 (2,4,6,8).
+    EXPECT_EQ(m.texts(0), (QStringList{"Register", "001", "of", "3", "Anand", "01-Jun-2012", "Chandan",
+                                       "03-Jun-2012", "Eshwar", "05-Jun-2012", "Office copy"}));
+    EXPECT_EQ(m.texts(2).mid(0, 4), (QStringList{"Register", "003", "of", "3"}));
+    EXPECT_EQ(m.texts(2).mid(4), (QStringList{"Farida", "06-Jun-2013", "Harini", "08-Jun-2013", "Office copy"}));
+    // The footer sits at the bottom margin, the third detail just above it.
+    const auto& items = m.pages[0].items;
+    const auto foot = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.object == u"Foot"; });
+    ASSERT_NE(foot, items.end());
+    EXPECT_DOUBLE_EQ(foot->rect.top(), 50.0);
+}
+
+TEST_F(EngineTest, GroupsCarryHeadersFootersAndSummaries) {
+    report::Report r = make(kSmallPage + students() + QStringLiteral(R"(
+      <section kind="GH" group="AdmitClass" height="5">
+        <text name="Cls" x="0" y="0" w="20" h="5">Class</text>
+        <field name="ClsNo" column="AdmitClass" x="20" y="0" w="10" h="5"/>
+      </section>
+      <section kind="D" height="5"><field name="Name" column="Name" x="0" y="0" w="40" h="5"/></section>
+      <section kind="GF" group="AdmitClass" height="5">
+        <field name="N" summary="count" x="0" y="0" w="10" h="5"/>
+        <field name="Fees" summary="sum" column="Fee" format="#,##0.00" x="10" y="0" w="30" h="5"/>
+      </section>
+      <section kind="RF" height="5"><field name="All" summary="count" column="sid" x="0" y="0" w="10" h="5"/></section>
+    )"));
+    r.printerCodes().paperSize = 9;  // A4: everything on one page
+    const report::PageModel m = r.layout(*cn_);
+    ASSERT_EQ(m.pageCount(), 1);
+    EXPECT_EQ(m.texts(0), (QStringList{"Class", "1", "Anand", "Chandan", "Eshwar", "Girish", "4", "1,608.00",
+                                       "Class", "2", "Bhavya", "Deepa", "Farida", "Harini", "4", "2,010.00",
+                                       "8"}));
+}
+
+TEST_F(EngineTest, DetailSectionsWithConditionsAndNewPagePerGroup) {
+    report::Report r = make(kSmallPage + students() + QStringLiteral(R"(
+      <section kind="GH" group="AdmitClass" height="5" new-page-before="yes">
+        <field name="ClsNo" column="AdmitClass" x="0" y="0" w="10" h="5"/>
+      </section>
+      <section kind="D" name="D" height="5" condition="{Students.ext}=0">
+        <field name="Name" column="Name" x="0" y="0" w="40" h="5"/>
+      </section>
+      <section kind="D" name="Da" height="5" condition="{Students.ext}=1 OR {Students.Name} Like 'a*'">
+        <text name="Mark" x="0" y="0" w="20" h="5">External:</text>
+        <field name="Name" column="Name" x="20" y="0" w="40" h="5"/>
+      </section>
+    )"));
+    const report::PageModel m = r.layout(*cn_);
+    ASSERT_EQ(m.pageCount(), 2);
+    EXPECT_EQ(m.texts(0), (QStringList{"1", "Anand", "External:", "Anand", "Chandan", "Eshwar", "Girish"}));
+    EXPECT_EQ(m.texts(1), (QStringList{"2", "Bhavya", "Deepa", "Farida", "External:", "Harini"}));
+    EXPECT_EQ(m.pages[0].items[2].section, QStringLiteral("Da"));
+}
+
+TEST_F(EngineTest, DetailsInColumnsAcrossThePage) {
+    report::Report r = make(QStringLiteral(R"(<page paper="A4" margins="10 10 10 10"/>)") + students() +
+                            QStringLiteral(R"(
+      <section kind="D" name="Label" height="30" columns="3">
+        <field name="Name" column="Name" x="2" y="2" w="50" h="6"/>
+      </section>
+      <section kind="RF" height="8"><text name="End" x="0" y="0" w="50" h="6">End</text></section>
+    )"));
+    const report::PageModel m = r.layout(*cn_);
+    ASSERT_EQ(m.pageCount(), 1);
+    QVector<QPointF> at;
+    for (const auto& i : m.pages[0].items) at << i.rect.topLeft();
+    ASSERT_EQ(at.size(), 9);
+    // 190 mm across three columns: 63.33 mm each; rows 30 mm apart; the footer under the last row.
+    EXPECT_NEAR(at[0].x(), 12.0, 1e-6);
+    EXPECT_NEAR(at[1].x(), 12.0 + 190.0 / 3, 1e-6);
+    EXPECT_NEAR(at[2].x(), 12.0 + 2 * 190.0 / 3, 1e-6);
+    EXPECT_NEAR(at[3].x(), 12.0, 1e-6);
+    EXPECT_NEAR(at[3].y(), 42.0, 1e-6);
+    EXPECT_NEAR(at[6].y(), 72.0, 1e-6);
+    EXPECT_NEAR(at[8].y(), 100.0, 1e-6);  // 8 labels make three rows: 10 + 3 * 30
+}
+
+TEST_F(EngineTest, GrowingTextMakesItsSectionTaller) {
+    const QString body = students() + QStringLiteral(R"(
+      <section kind="D" height="6">
+        <field name="Name" column="Name" x="0" y="0" w="20" h="6"/>
+        <text name="Note" x="20" y="0" w="25" h="6" grow="yes">%1</text>
+      </section>
+    )");
+    report::Report shortNote = make(body.arg(QStringLiteral("Short")));
+    report::Report longNote = make(body.arg(QStringLiteral(
+        "A remark long enough to need several lines inside a box only twenty five millimetres wide")));
+    const auto a = shortNote.layout(*cn_), b = longNote.layout(*cn_);
+    const double rowA = a.pages[0].items[2].rect.top() - a.pages[0].items[0].rect.top();
+    const double rowB = b.pages[0].items[2].rect.top() - b.pages[0].items[0].rect.top();
+    EXPECT_DOUBLE_EQ(rowA, 6.0);
+    EXPECT_GT(rowB, 12.0);
+}
+
+TEST_F(EngineTest, AnEmptySelectionStillPrintsHeadersOnOnePage) {
+    report::Report r = make(kSmallPage + students() + QStringLiteral(R"(
+      <section kind="RH" height="5"><text name="T" x="0" y="0" w="40" h="5">Title</text></section>
+      <section kind="PH" height="5"><text name="H" x="0" y="0" w="40" h="5">Header</text></section>
+      <section kind="D" height="5"><field name="Name" column="Name" x="0" y="0" w="40" h="5"/></section>
+    )"));
+    r.setSelectionFormula(QStringLiteral("{Students.sid}>100"));
+    const auto m = r.layout(*cn_);
+    EXPECT_EQ(m.pageCount(), 1);
+    EXPECT_EQ(m.texts(0), (QStringList{"Title", "Header"}));
+}
+
+TEST_F(EngineTest, AFieldOnAColumnTheDataLacksIsAnError) {
+    report::Report r = make(students() + QStringLiteral(
+        R"(<section kind="D" height="5"><field name="X" column="Nothing" x="0" y="0" w="40" h="5"/></section>)"));
+    try {
+        r.layout(*cn_);
+        FAIL();
+    } catch (const report::ReportError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Nothing"))) << e.message().toStdString();
+    }
+}
+
+}  // namespace
