@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -18,15 +19,15 @@ TempFolders::TempFolders(bool withTemplate) {
     data_ = root_.path() + QStringLiteral("/data/TarnevaPU");
     program_ = root_.path() + QStringLiteral("/program");
     QDir().mkpath(program_);
-    QDir().mkpath(root_.path() + QStringLiteral("/config"));
     if (withTemplate) {
         QFile::copy(builtProgramFolder() + QStringLiteral("/sysinc.dat"),
                     program_ + QStringLiteral("/sysinc.dat"));
     }
     setEnv("TARNEVA_DATA_DIR", data_);
     setEnv("TARNEVA_PROGRAM_DIR", program_);
-    setEnv("XDG_CONFIG_HOME", root_.path() + QStringLiteral("/config"));
     setEnv("XDG_DATA_HOME", root_.path() + QStringLiteral("/data"));
+    // Every test starts from settings never written.
+    QSettings(QStringLiteral("TRNV"), QStringLiteral("PITTING")).clear();
 }
 
 void TempFolders::setEnv(const char* name, const QString& value) {

@@ -1,6 +1,7 @@
 #pragma once
-// Each test gets its own data folder, program folder and settings folder: the environment
-// variables the program reads are pointed at fresh temporary folders and put back afterwards.
+// Each test gets its own data folder and program folder: the environment variables the program
+// reads are pointed at fresh temporary folders and put back afterwards. The per-user settings
+// (a store of the test process's own) are cleared.
 
 #include <QByteArray>
 #include <QString>
