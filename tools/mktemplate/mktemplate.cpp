@@ -1,11 +1,14 @@
 // Builds the empty database template sysinc.dat: an encrypted database made from the schema
 // script, filled with the catalogues (one CSV file per table, header row = column names) and the
-// one institution row with its default logo.
+// one institution row with its default logo, and the first user account ADMIN (password ADMIN,
+// to be changed at the first sign-in) with full rights.
 //
-// mktemplate <out file> <key> <schema.sql> <data folder> <logo picture>
+// mktemplate <out file> <key> <schema.sql> <data folder> <logo picture> <cipher key>
 
 #include "platform/db/Database.h"
 #include "CsvReader.h"
+#include "shell/CryptText.h"
+#include "shell/PasswordHash.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,8 +52,8 @@ void loadCsv(db::Database& database, const QString& path) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 6) {
-        std::fprintf(stderr, "usage: mktemplate <out> <key> <schema.sql> <data folder> <logo>\n");
+    if (args.size() != 7) {
+        std::fprintf(stderr, "usage: mktemplate <out> <key> <schema.sql> <data folder> <logo> <cipher key>\n");
         return 2;
     }
     const QString out = args.at(1);
@@ -67,6 +70,12 @@ int main(int argc, char** argv) {
             database->exec(QStringLiteral("INSERT INTO MSSysInfo (ID, F21, F23, F24, F25) "
                                           "VALUES (1, ?, 0, 0, 0)"),
                            {readAll(args.at(5))});
+            // The rights text keeps its leading blank, as the staff register writes it.
+            const auto rights = EncipherToBytes(QStringLiteral(" 1"), args.at(6));
+            if (!rights) throw std::runtime_error("cannot encipher the rights of the first account");
+            database->exec(QStringLiteral("INSERT INTO mastar (Name, UID, PWD, USR, Sex) VALUES (?, ?, ?, ?, 1)"),
+                           {QStringLiteral("Administrator"), QStringLiteral("ADMIN"),
+                            password::hash(QStringLiteral("ADMIN")), *rights});
             tx.commit();
         }
         QFile::remove(out);

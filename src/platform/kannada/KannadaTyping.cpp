@@ -61,7 +61,8 @@ QString NudiText2Hex(const QString& text) {
 }
 
 bool StartTypingProgram() {
-    ui::msgBox(QStringLiteral("Start Nudi while using kannada entry"));
+    ui::msgBox(QStringLiteral("Start Nudi while using kannada entry"), ui::Buttons::Ok, ui::Icon::Information,
+               QStringLiteral("Tarneva PU"));
     return false;
 }
 

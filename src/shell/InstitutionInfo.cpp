@@ -1,0 +1,107 @@
+#include "shell/InstitutionInfo.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/RecordSet.h"
+#include "platform/ui/Prompts.h"
+#include "shell/AppState.h"
+#include "shell/CryptText.h"
+#include "shell/DatabaseUpgrade.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// The deciphered text of an enciphered column; a value that does not decipher reads as empty.
+QString deciphered(const AppState& app, int position) {
+    if (!app.gRs.hasCurrent()) return QString();
+    const QVariant value = app.gRs.field(position);
+    if (value.isNull()) return QString();
+    const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
+                                                                     : TextToUnitBytes(value.toString());
+    return DecipherBytes(bytes, app.gCipherKey).value_or(QString());
+}
+
+QString plain(const AppState& app, int position) { return db::FieldText(app.gRs, position, QString()); }
+
+bool isIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+}  // namespace
+
+void LoadInstitutionDetails(AppState& app) {
+    app.gRs.open(app.db(), QStringLiteral("SELECT * FROM MSSysInfo WHERE ID=1"));
+    app.gCollegeName = deciphered(app, 3);
+    app.gCollegeCode = db::FieldText(app.gRs, QStringLiteral("schcd"), QString());
+    app.gCollegeAddress = plain(app, 5);
+    app.gCollegePlace = deciphered(app, 6);
+    app.gCollegeNameK = deciphered(app, 4);
+    app.gCollegePlaceK = deciphered(app, 7);
+    app.gCollegeAddressK = plain(app, 8);
+    app.gCollegePhone = plain(app, 17);
+    app.gCollegePin = plain(app, 16);
+}
+
+bool LoadInstitutionInfo(AppState& app) {
+    UpgradeDatabase(app.db());
+    qint32 logoSize = 0;
+    try {
+        LoadInstitutionDetails(app);
+        QString donar = QStringLiteral("DONAR.JPG");
+        SaveFieldToFile(app, app.gRs, QStringLiteral("F22"), donar);
+        QString logo = QStringLiteral("LOGO.JPG");
+        logoSize = SaveFieldToFile(app, app.gRs, QStringLiteral("F21"), logo);
+    } catch (const db::Error&) {
+        logoSize = 0;
+    }
+    if (logoSize == 0) {
+        ui::msgBox(QStringLiteral("Error in system initialisation\r\nSystem files are missing"), ui::Buttons::Ok,
+                   ui::Icon::Critical, QStringLiteral("Error"));
+        return false;
+    }
+    return true;
+}
+
+bool IsNewInstallation(const AppState& app) { return app.gCollegeCode.trimmed().isEmpty(); }
+
+QString InstitutionLabel(const AppState& app) {
+    return QStringLiteral("Licensed to [ ") + app.gCollegeCode + QStringLiteral(" ] ") + app.gCollegeName +
+           QStringLiteral(", ") + app.gCollegePlace;
+}
+
+qint32 SaveFieldToFile(const AppState& app, const db::RecordSet& rs, const QString& field, QString& name) {
+    name = app.gDataFolder + u'/' + name;
+    if (QFile::exists(name)) {
+        QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::WriteOwner);
+        QFile::remove(name);
+    }
+    const QByteArray bytes = rs.hasCurrent() ? rs.field(field).toByteArray() : QByteArray();
+    if (bytes.isEmpty()) {
+        name.clear();
+        return 0;
+    }
+    QFile out(name);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        out.remove();
+        name.clear();
+        return 0;
+    }
+    out.close();
+    return static_cast<qint32>(bytes.size());
+}
+
+bool LoadFileIntoField(db::Database& cn, const QString& table, const QString& field, qint64 id, const QString& path) {
+    if (path.isEmpty() || !isIdentifier(table) || !isIdentifier(field)) return false;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    if (in.size() > kMaxPictureBytes) {
+        ui::msgBox(QStringLiteral("Please select logo of size less than 160KB"), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("College Logo"));
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    cn.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?").arg(table, field), {bytes, id});
+    return true;
+}

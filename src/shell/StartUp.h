@@ -1,0 +1,47 @@
+#pragma once
+// What runs from the start of the program until the main window shows, and what closes the
+// database at the end. The windows it shows (splash, restore, first-run wizard, sign-in, main
+// window) are reached through hooks, so the sequence itself is plain code that tests drive.
+
+#include <QString>
+
+#include <functional>
+
+struct AppState;
+
+struct StartUpHooks {
+    // True when another copy of the program is already running.
+    std::function<bool()> anotherCopyRunning;
+    // The splash window's labels and one pass of the message loop.
+    std::function<void(const QString&)> setAcademicYearLabel;
+    std::function<void(const QString&)> setInstitutionLabel;
+    std::function<void()> processEvents;
+    // The restore window after the crash prompt (modal); it restores into the data folder.
+    std::function<void()> showRestore;
+    // The first-run wizard for a new installation (modal).
+    std::function<void()> showFirstRunWizard;
+    // Closes the splash and the progress window.
+    std::function<void()> closeSplash;
+    // The sign-in window (modal); false when it was cancelled.
+    std::function<bool()> signIn;
+    // Shows the main window without waiting, with this title.
+    std::function<void(const QString&)> showMainWindow;
+    std::function<void(int)> sleepMs;
+};
+
+enum class StartUpResult {
+    Running,  // the main window is shown
+    Ended,    // the program must end (refusal, failure or the first sign-in cancelled)
+};
+
+StartUpResult StartUp(AppState& app, const StartUpHooks& hooks);
+
+// Closes the shared recordsets and the connection; failures are ignored.
+void CloseDatabase(AppState& app);
+
+// The default academic year for a calendar year: 2016 gives "2016-17", 2100 "2100-101".
+QString DefaultAcademicYear(int calendarYear);
+
+// The photo folder as start-up keeps it: one trailing "/" removed (but "/" stays "/"), and a
+// relative name resolved against the data folder.
+QString ResolveFolder(const QString& folder, const QString& dataFolder, bool stripTrailingSlash);

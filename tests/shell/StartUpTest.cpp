@@ -1,0 +1,289 @@
+#include "shell/StartUp.h"
+
+#include "platform/db/Database.h"
+#include "shell/Accounts.h"
+#include "shell/AppState.h"
+#include "shell/CryptText.h"
+#include "shell/SingleInstance.h"
+#include "shell/UserSettings.h"
+#include "ScriptedPrompter.h"
+#include "TempFolders.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::ScriptedPrompter;
+using testing_support::TempFolders;
+
+const QString kCrash = QStringLiteral(
+    "Sorry for inconvinence It is found that System crashed in previous instance\r\n"
+    "press Yes to restore the system from backup\r\nNo for fresh installation from internet");
+const QString kUpdated = QStringLiteral("Database Updated for New version 6.9.6");
+
+class StartUpTest : public ::testing::Test {
+protected:
+    StartUpTest() {
+        hooks_.showRestore = [this] { ++restoreShown_; };
+        hooks_.showFirstRunWizard = [this] { ++wizardShown_; };
+        hooks_.signIn = [this] {
+            ++signInShown_;
+            return signInAccepts_;
+        };
+        hooks_.showMainWindow = [this](const QString& title) { title_ = title; };
+        hooks_.setAcademicYearLabel = [this](const QString& text) { yearLabel_ = text; };
+        hooks_.setInstitutionLabel = [this](const QString& text) { institutionLabel_ = text; };
+        hooks_.sleepMs = [this](int ms) { slept_ = ms; };
+    }
+
+    QString pua() const { return folders_.dataFolder() + QStringLiteral("/pua"); }
+
+    StartUpResult run() {
+        app_ = AppState();
+        return StartUp(app_, hooks_);
+    }
+
+    // A first start that leaves an installed database, then an open connection on it.
+    std::unique_ptr<db::Database> installed() {
+        EXPECT_EQ(run(), StartUpResult::Running);
+        CloseDatabase(app_);
+        prompts_.clear();
+        restoreShown_ = wizardShown_ = signInShown_ = 0;
+        return db::Database::open(pua(), settings::kTemplateKey.toUtf8());
+    }
+
+    TempFolders folders_;
+    ScriptedPrompter prompts_;
+    StartUpHooks hooks_;
+    AppState app_;
+    int restoreShown_ = 0, wizardShown_ = 0, signInShown_ = 0, slept_ = -1;
+    bool signInAccepts_ = true;
+    QString title_, yearLabel_, institutionLabel_;
+};
+
+TEST_F(StartUpTest, FirstStartMakesTheDataFolderAndDatabase) {
+    ASSERT_FALSE(QFileInfo::exists(folders_.dataFolder()));
+    ASSERT_EQ(run(), StartUpResult::Running);
+
+    EXPECT_TRUE(QFileInfo::exists(pua()));
+    EXPECT_TRUE(QFileInfo::exists(folders_.dataFolder() + QStringLiteral("/LOGO.JPG")));
+    EXPECT_FALSE(QFileInfo::exists(folders_.dataFolder() + QStringLiteral("/DONAR.JPG")));
+    // No crash prompt; the only message is the upgrade's on a new template.
+    EXPECT_EQ(prompts_.messageTexts(), QStringList{kUpdated});
+    EXPECT_EQ(restoreShown_, 0);
+
+    // The template's Info row has no year: the calendar year's default, folders in the data folder.
+    const int year = QDate::currentDate().year();
+    EXPECT_EQ(app_.gAcademicYear, DefaultAcademicYear(year));
+    EXPECT_EQ(yearLabel_, QStringLiteral("Academic Year :") + app_.gAcademicYear);
+    EXPECT_EQ(app_.gPhotoFolder, folders_.dataFolder() + QStringLiteral("/Photo"));
+    EXPECT_EQ(app_.gBackupFolder, folders_.dataFolder() + QStringLiteral("/Backup"));
+    EXPECT_TRUE(QFileInfo(app_.gPhotoFolder).isDir());
+    EXPECT_TRUE(QFileInfo(app_.gBackupFolder).isDir());
+
+    // A new installation without a college code gets the wizard before the sign-in.
+    EXPECT_EQ(wizardShown_, 1);
+    EXPECT_EQ(signInShown_, 1);
+    EXPECT_EQ(slept_, 1500);
+    EXPECT_EQ(app_.gUserId, 0);
+    EXPECT_EQ(title_, QStringLiteral(" | , ") + app_.gAcademicYear);
+    EXPECT_NE(app_.gCn, nullptr);
+
+    // The new installation's one account: ADMIN, password ADMIN, full rights.
+    const SignInResult admin = CheckSignIn(app_.db(), QStringLiteral("admin"), QStringLiteral("ADMIN"), app_.gCipherKey);
+    EXPECT_EQ(admin.outcome, SignInOutcome::SignedIn);
+    EXPECT_EQ(admin.rights, 1);
+}
+
+TEST_F(StartUpTest, InstitutionDetailsAreDecipheredAndTitleTheMainWindow) {
+    auto cn = installed();
+    const QString key = CipherKeyFromSettings();
+    cn->exec(QStringLiteral("UPDATE MSSysInfo SET F00=?, schcd=?, F02=?, F04=?, F05=?, F15=?, F16=?, F22=? WHERE ID=1"),
+             {*EncipherToBytes(QStringLiteral("PU123"), key), QStringLiteral("PU123"),
+              *EncipherToBytes(QStringLiteral("St. Mary's PU College"), key), QStringLiteral("Main Road"),
+              *EncipherToBytes(QStringLiteral("Mysuru"), key), QStringLiteral("570001"), QStringLiteral("0821-2345678"),
+              QByteArray("donor picture")});
+    cn->exec(QStringLiteral("INSERT INTO Info (AC, ph, bk) VALUES ('2016-17', 'Pictures/', '/')"));
+    cn.reset();
+    settings::setText(QStringLiteral("ACYEAR"), QStringLiteral("2016-17"));
+
+    ASSERT_EQ(run(), StartUpResult::Running);
+    EXPECT_EQ(app_.gCollegeName, QStringLiteral("St. Mary's PU College"));
+    EXPECT_EQ(app_.gCollegeCode, QStringLiteral("PU123"));
+    EXPECT_EQ(app_.gCollegePlace, QStringLiteral("Mysuru"));
+    EXPECT_EQ(app_.gCollegeAddress, QStringLiteral("Main Road"));
+    EXPECT_EQ(app_.gCollegePin, QStringLiteral("570001"));
+    EXPECT_EQ(app_.gCollegePhone, QStringLiteral("0821-2345678"));
+    // The Kannada name was never enciphered: it reads as empty.
+    EXPECT_EQ(app_.gCollegeNameK, QString());
+    EXPECT_EQ(wizardShown_, 0);
+    EXPECT_EQ(title_, QStringLiteral("St. Mary's PU College | PU123, 2016-17"));
+    EXPECT_EQ(institutionLabel_, QStringLiteral("Licensed to [ PU123 ] St. Mary's PU College, Mysuru"));
+    // One trailing "/" goes from the photo folder; "/" itself stays; relative names resolve
+    // against the data folder.
+    EXPECT_EQ(app_.gPhotoFolder, folders_.dataFolder() + QStringLiteral("/Pictures"));
+    EXPECT_EQ(app_.gBackupFolder, QStringLiteral("/"));
+    QFile donar(folders_.dataFolder() + QStringLiteral("/DONAR.JPG"));
+    ASSERT_TRUE(donar.open(QIODevice::ReadOnly));
+    EXPECT_EQ(donar.readAll(), QByteArray("donor picture"));
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+TEST_F(StartUpTest, AcademicYearChoice) {
+    auto cn = installed();
+    cn->execScript(QStringLiteral(
+        "INSERT INTO Info (AC, ph, bk) VALUES ('2015-16', 'P15', 'B15');"
+        "INSERT INTO Info (AC, ph, bk) VALUES ('2016-17', 'P16', 'B16');"
+        "INSERT INTO KeyList (AcYear, StudentID) VALUES ('2015-16', 1);"
+        "INSERT INTO KeyList (AcYear, StudentID) VALUES ('2016-17', 1);"));
+
+    // No setting: the newest year of the class lists.
+    ASSERT_EQ(run(), StartUpResult::Running);
+    EXPECT_EQ(app_.gAcademicYear, QStringLiteral("2016-17"));
+    EXPECT_EQ(app_.gPhotoFolder, folders_.dataFolder() + QStringLiteral("/P16"));
+
+    // The setting wins.
+    settings::setText(QStringLiteral("ACYEAR"), QStringLiteral("2015-16"));
+    ASSERT_EQ(run(), StartUpResult::Running);
+    EXPECT_EQ(app_.gAcademicYear, QStringLiteral("2015-16"));
+    EXPECT_EQ(app_.gBackupFolder, folders_.dataFolder() + QStringLiteral("/B15"));
+
+    // A year without an Info row: year and folders empty, both folder messages, title ends ", ".
+    prompts_.clear();
+    settings::setText(QStringLiteral("ACYEAR"), QStringLiteral("2030-31"));
+    ASSERT_EQ(run(), StartUpResult::Running);
+    EXPECT_EQ(app_.gAcademicYear, QString());
+    EXPECT_EQ(app_.gPhotoFolder, QString());
+    EXPECT_EQ(prompts_.messageTexts(),
+              (QStringList{QStringLiteral("Set the photo path"), QStringLiteral("Set the Backup path")}));
+    EXPECT_EQ(prompts_.shown().at(0).title, QStringLiteral("Settings"));
+    EXPECT_EQ(prompts_.shown().at(0).icon, ui::Icon::Information);
+    EXPECT_TRUE(title_.endsWith(QStringLiteral(", ")));
+}
+
+TEST_F(StartUpTest, VanishedDatabaseOffersTheRestore) {
+    installed().reset();
+    ASSERT_TRUE(QFile::remove(pua()));
+
+    // No: a fresh installation from the template.
+    prompts_.setNextAnswer(ui::Answer::No);
+    ASSERT_EQ(run(), StartUpResult::Running);
+    ASSERT_FALSE(prompts_.shown().isEmpty());
+    EXPECT_EQ(prompts_.shown().first().text, kCrash);
+    EXPECT_EQ(prompts_.shown().first().title, QStringLiteral("System Crash"));
+    EXPECT_EQ(prompts_.shown().first().icon, ui::Icon::Critical);
+    EXPECT_EQ(restoreShown_, 0);
+    EXPECT_TRUE(QFileInfo::exists(pua()));
+
+    // Yes: the restore window, which here puts a database back itself.
+    CloseDatabase(app_);
+    ASSERT_TRUE(QFile::remove(pua()));
+    hooks_.showRestore = [this] {
+        ++restoreShown_;
+        EXPECT_TRUE(app_.gRestoreChosen);
+        EXPECT_EQ(app_.gBackupFolder, QString());
+        QFile::copy(folders_.programFolder() + QStringLiteral("/sysinc.dat"), pua());
+    };
+    prompts_.clear();
+    prompts_.setNextAnswer(ui::Answer::Yes);
+    ASSERT_EQ(run(), StartUpResult::Running);
+    EXPECT_EQ(restoreShown_, 1);
+}
+
+TEST_F(StartUpTest, MissingTemplateEndsWithReinstall) {
+    QFile::remove(folders_.programFolder() + QStringLiteral("/sysinc.dat"));
+    EXPECT_EQ(run(), StartUpResult::Ended);
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Please Reinstall the package"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Error"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(signInShown_, 0);
+}
+
+TEST_F(StartUpTest, DamagedOrForeignKeyedDatabaseEndsWithInstallationError) {
+    const QString expected = QStringLiteral("<#7500>Error in installation\r\nSystem files are missing");
+    for (const char* how : {"damaged", "wrong key"}) {
+        SCOPED_TRACE(how);
+        installed().reset();
+        if (QByteArray(how) == "damaged") {
+            QFile f(pua());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(4096, '\0'));
+        } else {
+            settings::setText(QStringLiteral("DatabasePassword"), QStringLiteral("another password"));
+        }
+        EXPECT_EQ(run(), StartUpResult::Ended);
+        EXPECT_EQ(prompts_.last().text, expected);
+        EXPECT_EQ(prompts_.last().title, QStringLiteral("Error"));
+        EXPECT_EQ(app_.gCn, nullptr);
+        QFile::remove(pua());
+        settings::setText(QStringLiteral("DatabasePassword"), settings::kTemplateKey);
+    }
+}
+
+TEST_F(StartUpTest, NewInstallationTakesTheDatabasePasswordSetting) {
+    settings::setText(QStringLiteral("DatabasePassword"), QStringLiteral("Our own key"));
+    ASSERT_EQ(run(), StartUpResult::Running);
+    CloseDatabase(app_);
+    EXPECT_THROW(db::Database::open(pua(), settings::kTemplateKey.toUtf8()), db::Error);
+    EXPECT_NO_THROW(db::Database::open(pua(), "Our own key"));
+    // And the next start opens it normally.
+    ASSERT_EQ(run(), StartUpResult::Running);
+}
+
+TEST_F(StartUpTest, RowWithoutLogoEndsTheProgram) {
+    auto cn = installed();
+    cn->exec(QStringLiteral("UPDATE MSSysInfo SET F21=NULL"));
+    cn.reset();
+    EXPECT_EQ(run(), StartUpResult::Ended);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Error in system initialisation\r\nSystem files are missing"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(signInShown_, 0);
+}
+
+TEST_F(StartUpTest, CancelledFirstSignInEnds) {
+    signInAccepts_ = false;
+    EXPECT_EQ(run(), StartUpResult::Ended);
+    EXPECT_EQ(title_, QString());
+    EXPECT_EQ(app_.gCn, nullptr);
+}
+
+TEST_F(StartUpTest, KannadaProgramAskedForIsReported) {
+    installed().reset();
+    settings::setText(QStringLiteral("NUDI"), QStringLiteral("1"));
+    ASSERT_EQ(run(), StartUpResult::Running);
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Start Nudi while using kannada entry"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Information);
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Tarneva PU"));
+}
+
+TEST_F(StartUpTest, SecondCopyIsRefused) {
+    SingleInstance first;
+    SingleInstance second;
+    ASSERT_FALSE(first.anotherCopyRunning());
+    hooks_.anotherCopyRunning = [&] { return second.anotherCopyRunning(); };
+    EXPECT_EQ(run(), StartUpResult::Ended);
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Already running"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Tarneva Razuvo"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Information);
+    EXPECT_FALSE(QFileInfo::exists(folders_.dataFolder()));
+}
+
+TEST(StartUpRules, DefaultYearAndFolders) {
+    EXPECT_EQ(DefaultAcademicYear(2016), QStringLiteral("2016-17"));
+    EXPECT_EQ(DefaultAcademicYear(2100), QStringLiteral("2100-101"));
+    EXPECT_EQ(ResolveFolder(QStringLiteral("/srv/p/"), QStringLiteral("/d"), true), QStringLiteral("/srv/p"));
+    EXPECT_EQ(ResolveFolder(QStringLiteral("/srv/p/"), QStringLiteral("/d"), false), QStringLiteral("/srv/p/"));
+    EXPECT_EQ(ResolveFolder(QStringLiteral("/"), QStringLiteral("/d"), true), QStringLiteral("/"));
+    EXPECT_EQ(ResolveFolder(QStringLiteral("P"), QStringLiteral("/d"), true), QStringLiteral("/d/P"));
+    EXPECT_EQ(ResolveFolder(QString(), QStringLiteral("/d"), true), QString());
+}
+
+}  // namespace
