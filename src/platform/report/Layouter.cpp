@@ -372,6 +372,7 @@ void Layouter::emitInstance(const SectionFormat& inst, double x, double y, doubl
     Page& page = model_.pages.last();
     for (const ReportObject& o : inst.objects_) {
         const ObjectSpec& spec = *o.spec_;
+        if (!spec.visible) continue;
         PageItem item;
         item.section = inst.spec_->name;
         item.object = spec.name;

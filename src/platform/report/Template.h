@@ -46,7 +46,7 @@ struct ObjectSpec {
     bool kannadaWhenEncoded = false;  // switch to the Kannada font when the value is font text
     bool wrap = false;    // break long text into lines inside the box
     bool grow = false;    // let the section grow to show all lines
-    bool suppressIfEmpty = false;
+    bool visible = true;  // an invisible object is there for the host's handlers only
     double lineWidth = 0.25;  // lines and boxes, in millimetres
 };
 

@@ -207,7 +207,7 @@ private:
         o.format = attr("format");
         o.column = attr("column");
         o.parameter = attr("parameter");
-        o.suppressIfEmpty = flag("suppress-if-empty");
+        o.visible = flag("visible", true);
         o.kannadaWhenEncoded = attr("kannada").toLower() == u"auto";
         o.lineWidth = number("line-width", o.lineWidth);
         if (has("picture")) o.pictureFile = attr("picture");

@@ -1,0 +1,137 @@
+#include "reports/ReportOpening.h"
+
+#include "platform/report/ReportError.h"
+#include "reports/PrinterDefaults.h"
+#include "shell/AppState.h"
+#include "shell/FileHelpers.h"
+#include "shell/NumberWords.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+// A section of the template and whether it has an object of that name (and kind, when given).
+bool hasObject(const report::Template& t, const QString& section, const QString& name, int kind = 0) {
+    const report::SectionSpec* s = t.section(section);
+    if (!s) return false;
+    for (const report::ObjectSpec& o : s->objects)
+        if (o.name == name && (kind == 0 || o.kind == kind)) return true;
+    return false;
+}
+
+}  // namespace
+
+ReportOpening::ReportOpening(AppState& app, QString programFolder, QString kannadaFont)
+    : app_(app), programFolder_(std::move(programFolder)), kannadaFont_(std::move(kannadaFont)) {}
+
+void ReportOpening::openTemplate(const QString& fileName) {
+    app_.gReportName = fileName;
+    templateName_ = fileName;
+    report_ = std::make_unique<report::Report>(report::Report::open(fileName, programFolder_));
+    report_->setKannadaFont(kannadaFont_);
+    report_->setFormatHandler([this](report::SectionFormat& s) {
+        if (!headerSection_.isEmpty() && s.name() == headerSection_) onPageHeader(s);
+        else if (!detailSection_.isEmpty() && s.name() == detailSection_) onDetails(s);
+    });
+}
+
+void ReportOpening::applyPrinterDefaults(const QString& name) {
+    if (report_ && app_.gCn) ApplyPrinterDefaults(*app_.gCn, *report_, name);
+}
+
+void ReportOpening::bindPageHeader(bool withPageNo) {
+    if (!report_) return;
+    headerSection_ = QStringLiteral("PH");
+    logoBound_ = hasObject(report_->tmpl(), headerSection_, QStringLiteral("LOGO"), report::kPicture);
+    pageNoBound_ = withPageNo && hasObject(report_->tmpl(), headerSection_, QStringLiteral("PageNo"));
+}
+
+void ReportOpening::bindDetails(const QString& section, bool withDobWords) {
+    if (!report_) return;
+    detailSection_ = section;
+    photoBound_ = hasObject(report_->tmpl(), section, QStringLiteral("StdPhoto"), report::kPicture);
+    dobWordsBound_ = withDobWords && hasObject(report_->tmpl(), section, QStringLiteral("DOBWords"), report::kText);
+}
+
+void ReportOpening::setParameter(const QString& name, const QVariant& value) {
+    if (report_) report_->setParameter(name, value);
+}
+
+void ReportOpening::setSelectionFormula(const QString& formula) {
+    if (report_) report_->setSelectionFormula(formula);
+}
+
+report::PageModel ReportOpening::layout() {
+    if (!report_) throw report::ReportError(QStringLiteral("No report is open."));
+    if (!app_.gCn) throw report::ReportError(QStringLiteral("The database is not open."));
+    return report_->layout(*app_.gCn);
+}
+
+report::RecordTable ReportOpening::records() {
+    if (!report_) throw report::ReportError(QStringLiteral("No report is open."));
+    if (!app_.gCn) throw report::ReportError(QStringLiteral("The database is not open."));
+    return report_->select(report_->fetch(*app_.gCn));
+}
+
+void ReportOpening::onPageHeader(report::SectionFormat& s) {
+    if (logoBound_) {
+        if (report::ReportObject* logo = s.find(QStringLiteral("LOGO")))
+            logo->setPicture(FindIgnoringCase(app_.gDataFolder + QStringLiteral("/LOGO.JPG")));
+    }
+    for (int i = 0; i < s.objectCount(); ++i) {
+        report::ReportObject& o = s.object(i);
+        if (o.name() != u"Page") continue;
+        bool ok = false;
+        const int page = o.value().toInt(&ok);
+        if (!ok) continue;
+        pageNumber_ = page;
+        if (pageNoBound_)
+            if (report::ReportObject* text = s.find(QStringLiteral("PageNo")))
+                text->setText(QStringLiteral("%1").arg(page, 3, 10, QChar(u'0')));
+    }
+}
+
+void ReportOpening::onDetails(report::SectionFormat& s) {
+    // Everything read from a record is reset first, so a record without a date of birth or an
+    // id never shows the previous record's words or photo.
+    admissionYear_ = 0;
+    dob_ = QDate();
+    studentId_ = 0;
+    report::ReportObject* words = dobWordsBound_ ? s.find(QStringLiteral("DOBWords")) : nullptr;
+    for (int i = 0; i < s.objectCount(); ++i) {
+        report::ReportObject& o = s.object(i);
+        if (o.kind() != report::kField) continue;
+        const QString field = o.fieldName();
+        const QVariant& v = o.value();
+        if (field == u"dob") {
+            dob_ = report::parseFormulaDate(v.toString());
+            if (words) words->setText(dob_.isValid() ? DateInWords(dob_) : QString());
+        } else if (field == u"sid") {
+            bool ok = false;
+            const qint64 id = v.toLongLong(&ok);
+            studentId_ = ok && id >= 0 && id <= std::numeric_limits<qint32>::max() ? static_cast<qint32>(id) : 0;
+        } else if (field == u"AdmitDate") {
+            const QDate d = report::parseFormulaDate(v.toString());
+            admissionYear_ = d.isValid() ? d.year() : 0;
+        }
+    }
+    if (words && !dob_.isValid()) words->setText(QString());
+    photoPath_ = QStringLiteral("%1/%2/%3.jpg").arg(photoFolder()).arg(admissionYear_).arg(studentId_);
+    if (!photoBound_) return;
+    report::ReportObject* photo = s.find(QStringLiteral("StdPhoto"));
+    if (!photo) return;
+    const QString found = FindIgnoringCase(photoPath_);
+    if (!found.isEmpty() && QFileInfo(found).isFile()) photo->setPicture(found);
+    else if (usePlaceholderPhoto) photo->setPicture(FindIgnoringCase(programFolder_ + QStringLiteral("/tools/blank.jpg")));
+    else photo->clearPicture();
+}
+
+QString ReportOpening::photoFolder() const {
+    // A relative photo folder (as the database may hold it) lies in the data folder.
+    const QString folder = app_.gPhotoFolder;
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) return app_.gDataFolder + u'/' + folder;
+    return folder;
+}

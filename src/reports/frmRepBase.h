@@ -1,0 +1,72 @@
+#pragma once
+// The report window: one report in its viewer, with Print, Export, Printer Settings and Exit.
+// A new window is made for every report; its creator calls exactly one report procedure, which
+// opens the template (ReportOpening), lays it out and shows the window, modal or modeless.
+
+#include "platform/report/PageModel.h"
+#include "reports/ReportOpening.h"
+
+#include <QDialog>
+
+class QAction;
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+class QStackedWidget;
+struct AppState;
+
+class frmRepBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRepBase(AppState& app, QWidget* parent = nullptr);
+    ~frmRepBase() override;
+
+    // Report procedures. Student ids are 32-bit.
+    void AdmReg(qint16 year);
+    void ShowTC(qint32 studentId);
+    void ShowSpecialRep(const QString& file, bool withYear);
+    void MyReport(const QString& file, const QString& formula);
+    void HallTicket(const QString& examName);
+    void FeeReceipt(const QString& receiptId);
+
+    // The menu commands.
+    void printReport();
+    void exportReport();
+    void printerSettings();
+    // Lays the report out again and redraws the viewer.
+    void refresh();
+
+    ReportOpening& opening() { return opening_; }
+    const report::PageModel& pages() const { return pages_; }
+    // What the viewer says instead of pages (a missing template, a failed selection); empty when
+    // it shows the report.
+    const QString& statusText() const { return status_; }
+    // Whether a report procedure showed the window.
+    bool wasShown() const { return shown_; }
+    QPrintPreviewWidget* viewer() const { return repCrystal_; }
+
+private:
+    void buildMenus();
+    void buildViewer();
+    // Lays out and hands the pages to the viewer; failures become the viewer's status text.
+    void view();
+    // The same, passing failures on.
+    void viewOrThrow();
+    void showWindow(bool modal);
+    void paintPages(QPrinter* printer);
+    void updateNavigation();
+    QString collegeWithPlace(const QString& separator) const;
+    void skipFailure(const std::function<void()>& step);
+
+    AppState& app_;
+    ReportOpening opening_;
+    report::PageModel pages_;
+    QString status_;
+    bool shown_ = false;
+
+    QPrinter* previewPrinter_ = nullptr;
+    QPrintPreviewWidget* repCrystal_ = nullptr;
+    QLabel* status_label_ = nullptr;
+    QLabel* pageLabel_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+};
