@@ -1,0 +1,46 @@
+#pragma once
+// ZIP archives written and read inside the program: a database file stored with or without a
+// password (AES-256), a folder of pictures added to an archive, one member extracted, and the
+// archive comment read back.
+//
+// Every write goes to a new file that replaces the archive only when it is complete, so a
+// failed write leaves an existing archive as it was. Every failure throws ArchiveError.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace archive {
+
+class ArchiveError : public std::runtime_error {
+public:
+    explicit ArchiveError(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// Adds file to the archive as memberName (no folder part), replacing a member of that name; the
+// archive is created when it does not exist. With a password the member is encrypted with
+// AES-256. A comment, when given, becomes the archive comment (UTF-8, at most 65535 bytes).
+void addFile(const QString& archivePath, const QString& file, const QString& memberName,
+             const QString& password = QString(), const std::optional<QString>& comment = std::nullopt);
+
+// Adds every file under folder, with its sub-folders, under the folder's own name
+// ("Photo/1.jpg"), replacing members of the same names; the archive is created when missing.
+// Returns the number of files added.
+int addFolder(const QString& archivePath, const QString& folder, const QString& password = QString());
+
+// Extracts the one member whose name without folders matches memberName (letter case ignored)
+// into targetFile, replacing it only when the whole member has been read and checked. No other
+// member is written anywhere. Throws for a missing member, a wrong password or damaged data.
+void extractMember(const QString& archivePath, const QString& memberName, const QString& password,
+                   const QString& targetFile);
+
+// The archive comment, empty when there is none.
+QString comment(const QString& archivePath);
+
+// The names of the members, as stored.
+QStringList memberNames(const QString& archivePath);
+
+}  // namespace archive

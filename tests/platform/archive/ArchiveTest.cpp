@@ -1,0 +1,212 @@
+#include "platform/archive/Archive.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Lamp7Tiger2Moss");
+
+class ArchiveTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.path() + u'/' + name; }
+
+    QString write(const QString& name, const QByteArray& bytes) const {
+        const QString p = path(name);
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    }
+
+    static QByteArray read(const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Some bytes that do not compress away, so damage in the middle hits real data.
+    static QByteArray sample(int size) {
+        QByteArray bytes(size, '\0');
+        quint32 x = 12345;
+        for (int i = 0; i < size; ++i) {
+            x = x * 1103515245u + 12345u;
+            bytes[i] = static_cast<char>(x >> 24);
+        }
+        return bytes;
+    }
+
+    // Runs another tool; returns its exit code and fills its output.
+    static int run(const QString& program, const QStringList& args, QByteArray* output = nullptr) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, args);
+        if (!p.waitForFinished(30000)) return -1;
+        if (output) *output = p.readAll();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ArchiveTest, PasswordArchiveRoundTripsWithItsComment) {
+    const QByteArray data = sample(200000);
+    const QString db = write(QStringLiteral("data/pua"), data);
+    const QString zip = path(QStringLiteral("201603011405.zip"));
+    const QString comment = QStringLiteral("Databse backup date:01-Mar-2016\r\nTarneva PU - Backup\r\n");
+
+    archive::addFile(zip, db, QStringLiteral("pua"), kPassword, comment);
+
+    EXPECT_EQ(archive::memberNames(zip), QStringList{QStringLiteral("pua")});
+    EXPECT_EQ(archive::comment(zip), comment);
+    const QString out = path(QStringLiteral("out/pua"));
+    QDir().mkpath(path(QStringLiteral("out")));
+    archive::extractMember(zip, QStringLiteral("PUA"), kPassword, out);
+    EXPECT_EQ(read(out), data);
+}
+
+TEST_F(ArchiveTest, AnotherToolReadsTheEncryptedArchive) {
+    const QByteArray data = sample(5000);
+    archive::addFile(path(QStringLiteral("b.zip")), write(QStringLiteral("pua"), data), QStringLiteral("pua"), kPassword,
+                     QStringLiteral("note"));
+    QByteArray output;
+    ASSERT_EQ(run(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-p") + kPassword,
+                                          QStringLiteral("-o") + path(QStringLiteral("seven")), path(QStringLiteral("b.zip"))},
+                  &output),
+              0)
+        << output.constData();
+    EXPECT_EQ(read(path(QStringLiteral("seven/pua"))), data);
+    // The member is really encrypted: 7z lists it as AES-256 and refuses a wrong password.
+    ASSERT_EQ(run(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), path(QStringLiteral("b.zip"))}, &output), 0);
+    EXPECT_TRUE(output.contains("AES-256")) << output.constData();
+    EXPECT_NE(run(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-pwrong"), path(QStringLiteral("b.zip"))}), 0);
+}
+
+TEST_F(ArchiveTest, AddingAgainReplacesTheMemberAndComment) {
+    const QString zip = path(QStringLiteral("same.zip"));
+    archive::addFile(zip, write(QStringLiteral("pua"), "first"), QStringLiteral("pua"), kPassword, QStringLiteral("one"));
+    archive::addFile(zip, write(QStringLiteral("pua"), "second"), QStringLiteral("pua"), kPassword, QStringLiteral("two"));
+    EXPECT_EQ(archive::memberNames(zip), QStringList{QStringLiteral("pua")});
+    EXPECT_EQ(archive::comment(zip), QStringLiteral("two"));
+    archive::extractMember(zip, QStringLiteral("pua"), kPassword, path(QStringLiteral("x")));
+    EXPECT_EQ(read(path(QStringLiteral("x"))), QByteArray("second"));
+}
+
+TEST_F(ArchiveTest, WrongOrMissingPasswordLeavesTheTargetAlone) {
+    const QString zip = path(QStringLiteral("p.zip"));
+    archive::addFile(zip, write(QStringLiteral("pua"), sample(3000)), QStringLiteral("pua"), kPassword);
+    const QString target = write(QStringLiteral("target"), "old database");
+    for (const QString& password : {QStringLiteral("wrong"), QString()}) {
+        SCOPED_TRACE(password.toStdString());
+        EXPECT_THROW(archive::extractMember(zip, QStringLiteral("pua"), password, target), archive::ArchiveError);
+        EXPECT_EQ(read(target), QByteArray("old database"));
+    }
+}
+
+TEST_F(ArchiveTest, DamagedArchivesFailWithoutWriting) {
+    const QString source = write(QStringLiteral("pua"), sample(100000));
+    struct Case {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", [](QByteArray b) { return b.left(b.size() / 2); }},
+        {"flipped data", [](QByteArray b) { for (int i = 0; i < 64; ++i) b[b.size() / 2 + i] = static_cast<char>(~b[b.size() / 2 + i]); return b; }},
+        {"not an archive", [](QByteArray) { return QByteArray("this is a text file, not an archive\n"); }},
+        {"empty file", [](QByteArray) { return QByteArray(); }},
+    };
+    for (const bool encrypted : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (encrypted ? " encrypted" : " plain"));
+            const QString zip = path(QStringLiteral("good.zip"));
+            QFile::remove(zip);
+            archive::addFile(zip, source, QStringLiteral("pua"), encrypted ? kPassword : QString());
+            const QString bad = write(QStringLiteral("bad.zip"), c.damage(read(zip)));
+            const QString target = write(QStringLiteral("target"), "old database");
+            EXPECT_THROW(archive::extractMember(bad, QStringLiteral("pua"), encrypted ? kPassword : QString(), target),
+                         archive::ArchiveError);
+            EXPECT_EQ(read(target), QByteArray("old database"));
+        }
+    }
+}
+
+TEST_F(ArchiveTest, OnlyTheNamedMemberIsWritten) {
+    // An archive made by another tool with a folder and a member beside the database.
+    write(QStringLiteral("src/sub/pua"), "the database");
+    write(QStringLiteral("src/evil.sh"), "echo hello");
+    ASSERT_EQ(run(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import zipfile,sys\n"
+                                  "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                                  "z.write(sys.argv[2]+'/evil.sh','../evil.sh')\n"
+                                  "z.write(sys.argv[2]+'/sub/pua','sub/pua')\n"
+                                  "z.close()"),
+                   path(QStringLiteral("mixed.zip")), path(QStringLiteral("src"))}),
+              0);
+    const QString outFolder = path(QStringLiteral("out"));
+    QDir().mkpath(outFolder);
+    archive::extractMember(path(QStringLiteral("mixed.zip")), QStringLiteral("pua"), QString(), outFolder + QStringLiteral("/restored"));
+    EXPECT_EQ(read(outFolder + QStringLiteral("/restored")), QByteArray("the database"));
+    EXPECT_EQ(QDir(outFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("restored")});
+    EXPECT_FALSE(QFileInfo::exists(dir_.path() + QStringLiteral("/evil.sh")));
+
+    // An archive without the member.
+    EXPECT_THROW(archive::extractMember(path(QStringLiteral("mixed.zip")), QStringLiteral("other"), QString(),
+                                        outFolder + QStringLiteral("/x")),
+                 archive::ArchiveError);
+    EXPECT_FALSE(QFileInfo::exists(outFolder + QStringLiteral("/x")));
+}
+
+TEST_F(ArchiveTest, FolderArchiveWithoutPasswordIsReadByPython) {
+    write(QStringLiteral("Photo/1.jpg"), "one");
+    write(QStringLiteral("Photo/2012/7.jpg"), "seven");
+    const QString zip = path(QStringLiteral("PHOTO.zip"));
+    EXPECT_EQ(archive::addFolder(zip, path(QStringLiteral("Photo"))), 2);
+    // A second photo backup adds to the archive: new files join, old names are replaced.
+    write(QStringLiteral("Photo/1.jpg"), "one again");
+    write(QStringLiteral("Photo/3.jpg"), "three");
+    EXPECT_EQ(archive::addFolder(zip, path(QStringLiteral("Photo"))), 3);
+
+    QByteArray output;
+    ASSERT_EQ(run(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import zipfile,sys\n"
+                                  "z=zipfile.ZipFile(sys.argv[1])\n"
+                                  "assert z.testzip() is None\n"
+                                  "for n in sorted(z.namelist()): print(n, z.read(n).decode())"),
+                   zip},
+                  &output),
+              0)
+        << output.constData();
+    EXPECT_EQ(output, QByteArray("Photo/1.jpg one again\nPhoto/2012/7.jpg seven\nPhoto/3.jpg three\n"));
+}
+
+TEST_F(ArchiveTest, FailedWritesLeaveTheOldArchive) {
+    const QString notZip = write(QStringLiteral("notes.zip"), "plain text");
+    EXPECT_THROW(archive::addFile(notZip, write(QStringLiteral("pua"), "x"), QStringLiteral("pua")), archive::ArchiveError);
+    EXPECT_EQ(read(notZip), QByteArray("plain text"));
+
+    const QString zip = path(QStringLiteral("keep.zip"));
+    archive::addFile(zip, path(QStringLiteral("pua")), QStringLiteral("pua"), QString(), QStringLiteral("kept"));
+    const QByteArray before = read(zip);
+    EXPECT_THROW(archive::addFile(zip, path(QStringLiteral("missing")), QStringLiteral("pua")), archive::ArchiveError);
+    EXPECT_THROW(archive::addFolder(zip, path(QStringLiteral("no folder"))), archive::ArchiveError);
+    EXPECT_EQ(read(zip), before);
+    EXPECT_THROW(archive::addFile(path(QStringLiteral("no such folder/a.zip")), path(QStringLiteral("pua")), QStringLiteral("pua")),
+                 archive::ArchiveError);
+}
+
+TEST_F(ArchiveTest, CommentOfAnArchiveWithoutOneIsEmpty) {
+    const QString zip = path(QStringLiteral("c.zip"));
+    archive::addFile(zip, write(QStringLiteral("pua"), "x"), QStringLiteral("pua"));
+    EXPECT_EQ(archive::comment(zip), QString());
+    EXPECT_THROW(archive::comment(path(QStringLiteral("absent.zip"))), archive::ArchiveError);
+}
+
+}  // namespace
