@@ -1,0 +1,188 @@
+#include "platform/net/Download.h"
+
+#include "platform/net/NetSettings.h"
+
+#include <curl/curl.h>
+
+#include <QEventLoop>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace net {
+
+Options defaultOptions() {
+    Options options;
+    options.timeoutSeconds = timeoutSeconds();
+    return options;
+}
+
+namespace {
+
+// Where the body goes; false when it cannot take the bytes.
+using Sink = std::function<bool(const char* data, size_t size)>;
+
+struct Shared {
+    std::atomic<qint64> received{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> cancel{false};
+    Sink sink;
+    bool sinkFailed = false;
+};
+
+size_t onWrite(char* data, size_t size, size_t count, void* user) {
+    auto* shared = static_cast<Shared*>(user);
+    const size_t bytes = size * count;
+    if (shared->cancel.load()) return 0;
+    if (!shared->sink(data, bytes)) {
+        shared->sinkFailed = true;
+        return 0;
+    }
+    shared->received += static_cast<qint64>(bytes);
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+    auto* shared = static_cast<Shared*>(user);
+    if (total > 0) shared->total = static_cast<qint64>(total);
+    return shared->cancel.load() ? 1 : 0;
+}
+
+void initialiseOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The transfer itself; runs on the worker thread.
+Result perform(const QString& url, const Options& options, Shared& shared) {
+    Result result;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.error = QStringLiteral("The transfer could not be prepared");
+        return result;
+    }
+    char errorText[CURL_ERROR_SIZE] = {0};
+    const QByteArray address = url.toUtf8();
+    const long timeout = options.timeoutSeconds > 0 ? options.timeoutSeconds : kDefaultTimeoutSeconds;
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+    // The peer is always verified; nothing turns this off.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "TarnevaPU");
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &shared);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &shared);
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    result.received = shared.received.load();
+    if (shared.cancel.load()) {
+        result.cancelled = true;
+        result.error = QStringLiteral("The transfer was cancelled");
+    } else if (code == CURLE_HTTP_RETURNED_ERROR) {
+        result.error = QStringLiteral("The server answered with status %1").arg(result.status);
+    } else if (shared.sinkFailed) {
+        result.error = QStringLiteral("The downloaded data could not be written");
+    } else if (code != CURLE_OK) {
+        result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+    } else if (result.status != 0 && (result.status < 200 || result.status > 299)) {
+        result.error = QStringLiteral("The server answered with status %1").arg(result.status);
+    } else {
+        result.ok = true;
+    }
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+// Runs perform() on a worker while this thread's events flow; reports progress and asks about
+// cancelling every 50 ms.
+Result run(const QString& url, const Options& options, Shared& shared, const Progress& progress,
+           const CancelRequested& cancel) {
+    initialiseOnce();
+    Result result;
+    QEventLoop loop;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        result = perform(url, options, shared);
+        done = true;
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (cancel && !shared.cancel.load() && cancel()) shared.cancel = true;
+        if (progress) progress(shared.received.load(), shared.total.load());
+    });
+    tick.start(50);
+    if (!done.load()) loop.exec();
+    worker.join();
+    tick.stop();
+    if (progress) progress(shared.received.load(), shared.total.load());
+    return result;
+}
+
+}  // namespace
+
+Result downloadFile(const QString& url, const QString& targetPath, const Options& options,
+                    const Progress& progress, const CancelRequested& cancel) {
+    Result result;
+    if (url.trimmed().isEmpty()) {
+        result.error = QStringLiteral("No address to download from");
+        return result;
+    }
+    QSaveFile file(targetPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = QStringLiteral("%1: %2").arg(targetPath, file.errorString());
+        return result;
+    }
+    Shared shared;
+    shared.sink = [&file](const char* data, size_t size) {
+        return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+    };
+    // The save file is written only by the worker until the transfer has ended.
+    result = run(url, options, shared, progress, cancel);
+    if (!result.ok) {
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.ok = false;
+        result.error = QStringLiteral("%1: %2").arg(targetPath, file.errorString());
+    }
+    return result;
+}
+
+Result fetch(const QString& url, QByteArray& body, const Options& options, const Progress& progress,
+             const CancelRequested& cancel) {
+    body.clear();
+    Result result;
+    if (url.trimmed().isEmpty()) {
+        result.error = QStringLiteral("No address to download from");
+        return result;
+    }
+    QByteArray received;
+    Shared shared;
+    shared.sink = [&received](const char* data, size_t size) {
+        received.append(data, static_cast<qsizetype>(size));
+        return true;
+    };
+    result = run(url, options, shared, progress, cancel);
+    if (result.ok) body = received;
+    return result;
+}
+
+}  // namespace net

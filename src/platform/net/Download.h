@@ -1,0 +1,49 @@
+#pragma once
+// HTTP and HTTPS downloads with libcurl. The transfer runs on a worker thread while the caller's
+// thread keeps handling its events (timers, repaints, a Cancel button), so a window never
+// freezes; the call returns when the transfer has ended.
+//
+// A download is done only when the server answered with success and the whole body arrived:
+// the target file is written beside the old one and replaces it only then, so a failed,
+// cancelled or cut-off transfer leaves an existing file as it was. The TLS peer and host name
+// are always verified. Only http and https addresses are followed, redirects included.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace net {
+
+struct Options {
+    // Connection time-out, and the longest time a transfer may go without receiving a byte.
+    int timeoutSeconds = 30;
+    int maxRedirects = 5;
+};
+
+// Options with the time-out setting in force.
+Options defaultOptions();
+
+struct Result {
+    bool ok = false;
+    bool cancelled = false;
+    long status = 0;      // the HTTP status of the last answer, 0 when none came
+    qint64 received = 0;  // bytes of the body received
+    QString error;        // what went wrong, empty when ok
+};
+
+// Called on the caller's thread while the transfer runs: bytes received so far and the total the
+// server announced (0 when it announced none).
+using Progress = std::function<void(qint64 received, qint64 total)>;
+// Asked on the caller's thread while the transfer runs; true stops the transfer.
+using CancelRequested = std::function<bool()>;
+
+// Downloads url into the file targetPath (replacing it on success).
+Result downloadFile(const QString& url, const QString& targetPath, const Options& options = defaultOptions(),
+                    const Progress& progress = {}, const CancelRequested& cancel = {});
+
+// Downloads url into memory.
+Result fetch(const QString& url, QByteArray& body, const Options& options = defaultOptions(),
+             const Progress& progress = {}, const CancelRequested& cancel = {});
+
+}  // namespace net
