@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdio>
@@ -124,6 +125,11 @@ void clsGIFanimator::readFrames(GIFSurface& surface, const QByteArray& data, qin
     const qint64 keptLimit = qint64(QImageReader::allocationLimit() > 0 ? QImageReader::allocationLimit() : 128) *
                              16 * 1024 * 1024;
     qint64 keptBytes = 0;
+    // The surface is left showing the last frame decoded, even when the load stops part way.
+    QImage lastDecoded;
+    const auto showLast = qScopeGuard([&] {
+        if (!lastDecoded.isNull()) surface.setPicture(lastDecoded);
+    });
     for (qint16 i = 0; i < frameCount_; ++i) {
         const qint64 start = position + 1;
         FrameBlocks blocks;
@@ -173,7 +179,7 @@ void clsGIFanimator::readFrames(GIFSurface& surface, const QByteArray& data, qin
         if (!reader.read(&decoded))
             throw GIFDataError(
                 QStringLiteral("Frame %1 of the GIF cannot be decoded: %2").arg(i).arg(reader.errorString()), start);
-        surface.setPicture(decoded);
+        lastDecoded = decoded;
 
         // Qt places the frame at its own position on the logical screen: its rectangle of the
         // decoded picture is the frame's picture, and over the surface's background colour its image.

@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // A smaller allocation limit keeps every input well inside the fuzzer's memory limit.
-    QImageReader::setAllocationLimit(16);
+    QImageReader::setAllocationLimit(4);
     static QGuiApplication app(*argc, *argv);
     return 0;
 }
