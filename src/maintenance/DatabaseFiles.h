@@ -1,0 +1,17 @@
+#pragma once
+// Putting a new database file in the place of the live one, and proving that a file is a
+// database of this program before it takes that place.
+
+#include <QString>
+
+// Opens the file under the key and checks that it holds the program's tables (the institution
+// row's table among them). Throws MaintenanceError naming what is wrong.
+void CheckDatabaseFile(const QString& path, const QString& key);
+
+// Replaces database by newFile in one step (a rename in the same folder). Any journal left
+// beside the old database (-journal, -wal, -shm) is removed first, so it is never rolled into
+// the new file. Throws MaintenanceError; on failure the old database is still in place.
+void ReplaceDatabaseFile(const QString& newFile, const QString& database);
+
+// Removes a file when it exists; throws MaintenanceError when it exists and cannot be removed.
+void RemoveFileIfPresent(const QString& path);

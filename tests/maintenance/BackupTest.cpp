@@ -1,0 +1,247 @@
+#include "maintenance/ArchivePassword.h"
+#include "maintenance/Backup.h"
+#include "maintenance/frmRAR.h"
+#include "platform/archive/Archive.h"
+#include "platform/db/Database.h"
+#include "shell/UserSettings.h"
+
+#include "MaintenanceFixture.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using testing_support::Shown;
+
+const QDateTime kMoment(QDate(2016, 3, 1), QTime(9, 5));
+const QString kArchiveName = QStringLiteral("201603010905.zip");
+
+class BackupTest : public MaintenanceFixture {
+protected:
+    BackupTest() {
+        settings::setText(QStringLiteral("ASKPH"), QStringLiteral("0"));
+        settings::setText(QStringLiteral("BKUPH"), QStringLiteral("1"));
+        write(app_.gPhotoFolder + QStringLiteral("/101.jpg"), "photo of 101");
+        ui_.showProgress = [this](const QString& text) {
+            progress_ << text;
+            progressShown_ = true;
+        };
+        ui_.hideProgress = [this] { progressShown_ = false; };
+        ui_.askComment = [this](const QString& file) {
+            // The real dialog, as the user would fill it.
+            frmRAR dialog(file);
+            dialog.txtComment()->setPlainText(comment_);
+            dialog.cmdBackup()->click();
+            dialogAccepted_ = dialog.result() == QDialog::Accepted;
+        };
+        ui_.now = [] { return kMoment; };
+        ui_.sleepMs = [](int) {};
+    }
+
+    QString backup(const QString& name) const { return app_.gBackupFolder + u'/' + name; }
+
+    BackupUi ui_;
+    QStringList progress_;
+    bool progressShown_ = false;
+    bool dialogAccepted_ = false;
+    QString comment_ = QStringLiteral("Databse backup date:01-Mar-2016\nbefore the results");
+};
+
+TEST_F(BackupTest, ArchiveHoldsTheDatabaseAndCommentAndAnotherToolReadsIt) {
+    setMarker(QStringLiteral("state of 1 March"));
+    prompts_.setNextAnswer(ui::Answer::No);  // no second copy
+
+    const BackupResult r = RunBackup(app_, ui_);
+    ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
+    EXPECT_EQ(r.archive, backup(kArchiveName));
+    EXPECT_TRUE(dialogAccepted_);
+    EXPECT_EQ(archive::comment(r.archive),
+              QStringLiteral("Databse backup date:01-Mar-2016\r\nbefore the results\r\nTarneva PU - Backup\r\n"));
+
+    // 7z opens the AES archive with the password and gives back the database.
+    QByteArray output;
+    ASSERT_EQ(run(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-p") + ArchivePassword(),
+                                          QStringLiteral("-o") + folders_.root() + QStringLiteral("/seven"), r.archive},
+                  &output),
+              0)
+        << output.constData();
+    EXPECT_EQ(markerOf(folders_.root() + QStringLiteral("/seven/pua")), QStringLiteral("state of 1 March"));
+    EXPECT_NE(run(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-pnot-it"), r.archive}), 0);
+
+    // The photos by Python's zipfile, without a password.
+    ASSERT_EQ(run(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1])\n"
+                                  "print(z.namelist(), z.read('Photo/101.jpg').decode())"),
+                   backup(QStringLiteral("PHOTO.zip"))},
+                  &output),
+              0)
+        << output.constData();
+    EXPECT_EQ(output, QByteArray("['Photo/101.jpg'] photo of 101\n"));
+
+    // Work files are gone, the connection is open again, the progress window is hidden.
+    EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("tmp.tmp"))));
+    EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("CXVAODFJQTMFBGO"))));
+    ASSERT_NE(app_.gCn, nullptr);
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT F01 FROM MSSysInfo WHERE ID=1")).toString(),
+              QStringLiteral("state of 1 March"));
+    EXPECT_EQ(progress_, (QStringList{QStringLiteral("Taking backup of Tarneva Razuvo files"),
+                                      QStringLiteral("Photos are being copied to backup....")}));
+    EXPECT_FALSE(progressShown_);
+    EXPECT_EQ(prompts_.messageTexts(), QStringList{QStringLiteral("Store backup in different location")});
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("More Copy"));
+}
+
+TEST_F(BackupTest, PhotoDecisions) {
+    struct Case {
+        const char* askph;
+        const char* bkuph;
+        std::optional<ui::Answer> answer;  // the photo question's answer, when it is asked
+        bool photos;
+    };
+    const std::vector<Case> cases = {
+        {"1", "1", ui::Answer::No, false},  {"1", "0", ui::Answer::Yes, true}, {"0", "0", std::nullopt, false},
+        {"0", "1", std::nullopt, true},     {"2", "1", std::nullopt, true},    {"1.0", "0", ui::Answer::Yes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.askph) + "/" + c.bkuph);
+        QFile::remove(backup(QStringLiteral("PHOTO.zip")));
+        prompts_.clear();
+        settings::setText(QStringLiteral("ASKPH"), QLatin1String(c.askph));
+        settings::setText(QStringLiteral("BKUPH"), QLatin1String(c.bkuph));
+        if (c.answer) prompts_.setNextAnswer(*c.answer);
+        prompts_.setNextAnswer(ui::Answer::No);
+        const BackupResult r = RunBackup(app_, ui_);
+        ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
+        EXPECT_EQ(r.photos, c.photos);
+        EXPECT_EQ(QFileInfo::exists(backup(QStringLiteral("PHOTO.zip"))), c.photos);
+        EXPECT_EQ(prompts_.messageTexts().contains(QStringLiteral("Include Photos in the backup ?")), c.answer.has_value());
+        EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("tmp.tmp"))));
+    }
+}
+
+TEST_F(BackupTest, SecondCopyGoesToTheChosenFolder) {
+    const QString copies = folders_.root() + QStringLiteral("/usb stick");
+    QDir().mkpath(copies);
+    prompts_.setNextAnswer(ui::Answer::Yes);
+    prompts_.setNextFileName(copies + QStringLiteral("/copy1.zip"));
+    const BackupResult r = RunBackup(app_, ui_);
+    ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
+    EXPECT_EQ(r.copy, copies + QStringLiteral("/copy1.zip.zip"));
+    EXPECT_EQ(read(r.copy), read(r.archive));
+    EXPECT_EQ(read(copies + QStringLiteral("/photo.zip")), read(backup(QStringLiteral("PHOTO.zip"))));
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files), (QStringList{QStringLiteral("copy1.zip.zip"), QStringLiteral("photo.zip")}));
+
+    // A cancelled dialog, or one closed with the preset, makes no copies.
+    for (const QString& answer : {QString(), app_.gBackupFolder}) {
+        QDir(copies).removeRecursively();
+        QDir().mkpath(copies);
+        prompts_.setNextAnswer(ui::Answer::Yes);
+        prompts_.setNextFileName(answer);
+        const BackupResult again = RunBackup(app_, ui_);
+        EXPECT_EQ(again.outcome, BackupOutcome::Done);
+        EXPECT_TRUE(again.copy.isEmpty());
+        EXPECT_TRUE(QDir(copies).isEmpty());
+    }
+}
+
+TEST_F(BackupTest, MissingBackupFolderStopsBeforeAnything) {
+    app_.gBackupFolder = data(QStringLiteral("no such folder"));
+    db::Database* before = app_.gCn.get();
+    const BackupResult r = RunBackup(app_, ui_);
+    EXPECT_EQ(r.outcome, BackupOutcome::NotStarted);
+    EXPECT_EQ(app_.gCn.get(), before);
+    EXPECT_TRUE(progress_.isEmpty());
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Set the data backup path in SETTINGS and continue"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Set Path"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Information);
+}
+
+TEST_F(BackupTest, FailuresAreShownAndTheConnectionComesBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        // The archive cannot be written: its name is taken by a folder.
+        {"archive", [this] { QDir().mkpath(backup(kArchiveName)); }},
+        // The photo folder is gone.
+        {"photos", [this] { QDir(app_.gPhotoFolder).removeRecursively(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setMarker(QStringLiteral("still here"));
+        c.arrange();
+        prompts_.clear();
+        const BackupResult r = RunBackup(app_, ui_);
+        EXPECT_EQ(r.outcome, BackupOutcome::Failed);
+        ASSERT_FALSE(prompts_.shown().isEmpty());
+        EXPECT_EQ(prompts_.last().title, QStringLiteral("Backup"));
+        EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+        EXPECT_EQ(prompts_.last().text, r.error);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_FALSE(progressShown_);
+        ASSERT_NE(app_.gCn, nullptr);
+        EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT F01 FROM MSSysInfo WHERE ID=1")).toString(),
+                  QStringLiteral("still here"));
+        EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("tmp.tmp"))));
+        EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("CXVAODFJQTMFBGO"))));
+        QDir(backup(kArchiveName)).removeRecursively();
+        QDir().mkpath(app_.gPhotoFolder);
+    }
+}
+
+TEST_F(BackupTest, CommentDialogClosedWithoutOkGivesNoComment) {
+    write(data(QStringLiteral("tmp.tmp")), "comment of an earlier backup");
+    ui_.askComment = [](const QString&) {};
+    prompts_.setNextAnswer(ui::Answer::No);
+    const BackupResult r = RunBackup(app_, ui_);
+    ASSERT_EQ(r.outcome, BackupOutcome::Done);
+    EXPECT_EQ(archive::comment(r.archive), QString());
+}
+
+TEST(BackupNames, ArchiveNameAndDefaultComment) {
+    EXPECT_EQ(BackupArchiveName(QDateTime(QDate(2016, 3, 1), QTime(14, 5, 59))), QStringLiteral("201603011405.zip"));
+    EXPECT_EQ(BackupArchiveName(QDateTime(QDate(2016, 12, 31), QTime(0, 0))), QStringLiteral("201612310000.zip"));
+    EXPECT_EQ(DefaultBackupComment(QDate(2016, 3, 1)), QStringLiteral("Databse backup date:01-Mar-2016"));
+}
+
+class frmRARTest : public MaintenanceFixture {};
+
+TEST_F(frmRARTest, StartsWithTodayAndTakesAtMost225Characters) {
+    frmRAR dialog(data(QStringLiteral("tmp.tmp")));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Comment for the Backup"));
+    EXPECT_EQ(dialog.txtComment()->toPlainText(), DefaultBackupComment(QDate::currentDate()));
+    EXPECT_EQ(dialog.cmdBackup()->text(), QStringLiteral("OK"));
+
+    dialog.txtComment()->setPlainText(QString(224, u'a'));
+    dialog.show();
+    dialog.txtComment()->setFocus();
+    dialog.txtComment()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(dialog.txtComment(), QStringLiteral("bcd"));
+    EXPECT_EQ(dialog.txtComment()->toPlainText(), QString(224, u'a') + u'b');
+
+    dialog.cmdBackup()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(read(data(QStringLiteral("tmp.tmp"))), QByteArray(224, 'a') + "b\r\nTarneva PU - Backup\r\n");
+}
+
+TEST_F(frmRARTest, AFailedWriteKeepsTheDialogOpen) {
+    QDir().mkpath(data(QStringLiteral("tmp.tmp")));  // a folder where the file should go
+    frmRAR dialog(data(QStringLiteral("tmp.tmp")));
+    dialog.show();
+    dialog.cmdBackup()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_TRUE(prompts_.last().text.contains(QStringLiteral(" - frmRAR - ")));
+    EXPECT_EQ(prompts_.last().buttons, ui::Buttons::Ok);
+}
+
+}  // namespace

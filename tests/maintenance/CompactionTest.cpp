@@ -1,0 +1,64 @@
+#include "maintenance/DatabaseFiles.h"
+#include "maintenance/MaintenanceError.h"
+#include "maintenance/modDBCompact.h"
+#include "platform/db/Database.h"
+
+#include "MaintenanceFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using CompactionTest = MaintenanceFixture;
+
+TEST_F(CompactionTest, CompactedFileIsSmallerAndHoldsEverything) {
+    // Fill the database and delete most of it again: the free pages are what compaction drops.
+    setMarker(QStringLiteral("kept row"));
+    app_.gCn->execScript(QStringLiteral("CREATE TABLE Scratch (x BLOB); PRAGMA user_version = 42;"));
+    for (int i = 0; i < 200; ++i) app_.gCn->exec(QStringLiteral("INSERT INTO Scratch VALUES (zeroblob(8000))"));
+    app_.gCn->exec(QStringLiteral("DELETE FROM Scratch WHERE rowid > 3"));
+    app_.gCn.reset();
+    const qint64 before = QFileInfo(pua()).size();
+
+    const QString target = data(QStringLiteral("CXVAODFJQTMFBGO"));
+    ASSERT_TRUE(CompactDatabase(pua(), app_.gDbPassword, target));
+
+    EXPECT_LT(QFileInfo(target).size(), before / 4);
+    EXPECT_EQ(markerOf(target), QStringLiteral("kept row"));
+    auto cn = db::Database::open(target, app_.gDbPassword.toUtf8());
+    EXPECT_EQ(cn->scalar(QStringLiteral("SELECT count(*) FROM Scratch")).toInt(), 3);
+    EXPECT_EQ(cn->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 42);
+    // Under the same key only: the file is encrypted, not plain SQLite.
+    EXPECT_THROW(db::Database::open(target, QByteArray("another key")), db::Error);
+    EXPECT_FALSE(read(target).startsWith("SQLite format 3"));
+}
+
+TEST_F(CompactionTest, FailuresLeaveNoTarget) {
+    app_.gCn.reset();
+    const QString target = data(QStringLiteral("CXVAODFJQTMFBGO"));
+    EXPECT_THROW(CompactDatabase(pua(), QStringLiteral("wrong key"), target), MaintenanceError);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_THROW(CompactDatabase(data(QStringLiteral("absent")), app_.gDbPassword, target), MaintenanceError);
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    // A target that exists is not overwritten.
+    write(target, "something else");
+    EXPECT_THROW(CompactDatabase(pua(), app_.gDbPassword, target), MaintenanceError);
+    EXPECT_EQ(read(target), QByteArray("something else"));
+}
+
+TEST_F(CompactionTest, ReplacingRemovesAStaleJournal) {
+    app_.gCn.reset();
+    const QString incoming = makeDatabase(data(QStringLiteral("new")), QStringLiteral("new one"),
+                                          app_.gDbPassword.toUtf8());
+    write(pua() + QStringLiteral("-journal"), "a journal of the old file");
+    ReplaceDatabaseFile(incoming, pua());
+    EXPECT_FALSE(QFileInfo::exists(pua() + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFileInfo::exists(incoming));
+    EXPECT_EQ(markerOf(pua()), QStringLiteral("new one"));
+    EXPECT_THROW(ReplaceDatabaseFile(incoming, pua()), MaintenanceError);
+    EXPECT_EQ(markerOf(pua()), QStringLiteral("new one"));
+}
+
+}  // namespace

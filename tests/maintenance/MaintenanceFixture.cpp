@@ -1,0 +1,69 @@
+#include "MaintenanceFixture.h"
+
+#include "platform/db/Database.h"
+#include "shell/CryptText.h"
+#include "shell/FileHelpers.h"
+#include "shell/UserSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+MaintenanceFixture::MaintenanceFixture() {
+    QDir().mkpath(folders_.dataFolder());
+    CopyFileTo(folders_.programFolder() + QStringLiteral("/sysinc.dat"), pua());
+    app_.gDataFolder = folders_.dataFolder();
+    app_.gDbPassword = settings::databasePassword();
+    app_.gCipherKey = CipherKeyFromSettings();
+    app_.gBackupFolder = data(QStringLiteral("Backup"));
+    app_.gPhotoFolder = data(QStringLiteral("Photo"));
+    QDir().mkpath(app_.gBackupFolder);
+    QDir().mkpath(app_.gPhotoFolder);
+    app_.gCn = db::Database::open(pua(), app_.gDbPassword.toUtf8());
+}
+
+MaintenanceFixture::~MaintenanceFixture() { app_.gCn.reset(); }
+
+QString MaintenanceFixture::makeDatabase(const QString& path, const QString& marker, const QByteArray& key) const {
+    QFile::remove(path);
+    CopyFileTo(folders_.programFolder() + QStringLiteral("/sysinc.dat"), path);
+    auto cn = db::Database::open(path, settings::kTemplateKey.toUtf8());
+    cn->exec(QStringLiteral("UPDATE MSSysInfo SET F01=? WHERE ID=1"), {marker});
+    if (!key.isEmpty()) cn->rekey(key);
+    return path;
+}
+
+QString MaintenanceFixture::markerOf(const QString& path, const QByteArray& key) const {
+    try {
+        auto cn = db::Database::open(path, key.isEmpty() ? app_.gDbPassword.toUtf8() : key);
+        return cn->scalar(QStringLiteral("SELECT F01 FROM MSSysInfo WHERE ID=1")).toString();
+    } catch (const db::Error& e) {
+        return QStringLiteral("<error: %1>").arg(e.message());
+    }
+}
+
+void MaintenanceFixture::setMarker(const QString& marker) {
+    app_.gCn->exec(QStringLiteral("UPDATE MSSysInfo SET F01=? WHERE ID=1"), {marker});
+}
+
+QByteArray MaintenanceFixture::read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void MaintenanceFixture::write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+int MaintenanceFixture::run(const QString& program, const QStringList& args, QByteArray* output) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) return -1;
+    if (output) *output = p.readAll();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
