@@ -1,5 +1,7 @@
 // The program's entry: the splash window, the start-up sequence, then the message loop.
 
+#include "platform/db/Database.h"
+#include "platform/ui/Prompts.h"
 #include "shell/AppState.h"
 #include "shell/StartUp.h"
 #include "shell/SingleInstance.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -44,9 +47,17 @@ int main(int argc, char** argv) {
         return login.exec() == QDialog::Accepted;
     };
     hooks.showMainWindow = [&](const QString& title) {
-        auto* window = new mdiMain(app);
-        window->setWindowTitle(title);
-        window->show();
+        try {
+            auto* window = new mdiMain(app);
+            window->setWindowTitle(title);
+            window->showMaximized();
+        } catch (const db::Error& e) {
+            // The main window could not read what it shows: the start cannot go on.
+            ui::msgBox(QStringLiteral("<#7503>Error in system initialisation\r\n") + e.message(), ui::Buttons::Ok,
+                       ui::Icon::Critical, QStringLiteral("Error"));
+            CloseDatabase(app);
+            QTimer::singleShot(0, &application, &QApplication::quit);
+        }
     };
     hooks.sleepMs = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
 

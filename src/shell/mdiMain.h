@@ -1,23 +1,123 @@
 #pragma once
-// The main window: a multiple-document window whose menus lead to every other window.
+// The main window: a multiple-document window whose menus lead to every other window. It
+// enables its menus by the signed-in user's rights and by the data present, lists the
+// admission years, shows the composed background, and offers other windows the shared file
+// dialog (comDlg), the download service (Inet1) and the Refresh operations they call when they
+// close.
 
+#include "shell/Background.h"
+#include "shell/CommonDialog.h"
+#include "shell/UrlReader.h"
+#include "shell/UserRights.h"
+
+#include <QHash>
+#include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 
+#include <functional>
+
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMenu;
+class YearMenuList;
 struct AppState;
 
 class mdiMain : public QMainWindow {
     Q_OBJECT
 public:
+    // Makes the window and runs its load: message of the day and pictures, status bar, rights,
+    // year lists and the data tests. Throws db::Error when a load-time query fails.
     explicit mdiMain(AppState& app, QWidget* parent = nullptr);
+    ~mdiMain() override;
+
+    // The one main window while it exists, else nullptr.
+    static mdiMain* instance();
+    // What ends the program when the window closes (QApplication::quit unless replaced).
+    static void setQuitHandler(std::function<void()> quit);
+
     QMdiArea* mdiArea() const { return area_; }
+    // A menu item (or a submenu's own item) by name; nullptr when there is none.
+    QAction* item(const QString& name) const { return items_.value(name); }
+    QMenu* submenu(const QString& name) const { return menus_.value(name); }
+    // The year lists: mnuAdmRegister, mnuXAReg, mnuRepAdm, mnuXAdmRep.
+    YearMenuList* yearList(const QString& name) const { return yearLists_.value(name); }
+    // Status-bar panel 1 to 3.
+    QLabel* panel(int index) const;
+
+    void SetUserRights(qint16 mask);
+    void ShowSignedInUser();
+    // The data tests; other windows call these when they close.
+    void RefreshRegisterMenus();
+    void RefreshKeyListMenus();
+    void RefreshEntryReportMenus(int mode);
+    void RefreshStudentMenus();
+
+    // Builds the Admission > Admission Register year list in columns of 10.
+    void BuildYearMenus();
+    // Picks the message of the day and loads the logo and the second picture.
+    void LoadLogo();
+    // Composes the background into the window's client area.
+    void ComposeBackground();
+    const MessageOfDay& messageOfDay() const { return message_; }
+    const QImage& background() const { return background_; }
+
+    // The shared file dialog and download service of the window.
+    CommonDialog comDlg() { return CommonDialog(this); }
+    UrlReader& Inet1() { return inet_; }
+
+    // The one instance of a window of the program, made when needed; nullptr when the program
+    // has no such window yet.
+    QWidget* windowFor(const QString& name);
+    // Shows a window inside the main window without waiting, bringing it to the front.
+    void showModeless(QWidget* window);
+    // Shows a window and waits until it is closed.
+    void showModal(QWidget* window);
 
 protected:
-    // Closing the main window closes the database and ends the program, except while a restore
-    // reloads it.
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenus();
+    void buildStatusBar();
+    void wireCommands();
+    void command(const QString& name, std::function<bool()> available, std::function<void()> handler);
+    void run(const std::function<void()>& handler);
+    void applyMenuState();
+    void fillRegisterLists();
+    void applyYearListState();
+    void setData(DataTest test);
+    bool academicYearChecked();
+    QString admissionYear() const;
+    bool hasWindow(const QString& name) const;
+    bool textBoxHasFocus() const;
+
+    // Commands shared by both registers.
+    void newAdmissions(int kind);
+    void verificationReport(int kind);
+    void admissionStatistics(int kind, bool checkYear, bool byCaste);
+    void tcRegister(int kind);
+    void openRegisterYear(const QString& caption, int kind);
+    void marksReport(const QString& caption, bool resultSheetControls, bool englishOn, bool smsOff);
+    void keyListReport(bool addressLabels);
+    void monthlyGrid(int mode);
+
     AppState& app_;
     QMdiArea* area_;
+    QLabel* panels_[3] = {};
+    QHash<QString, QAction*> items_;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, YearMenuList*> yearLists_;
+    QHash<QString, QPointer<QWidget>> windows_;
+    MenuState state_;
+
+    MessageOfDay message_;
+    QImage logo_;
+    QImage secondPicture_;
+    QImage background_;
+    UrlReader inet_;
 };

@@ -1,0 +1,6 @@
+#include "shell/MainWindowServices.h"
+
+MainWindowServices& mainWindowServices() {
+    static MainWindowServices services;
+    return services;
+}

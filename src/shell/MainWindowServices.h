@@ -1,0 +1,45 @@
+#pragma once
+// What the main window's commands reach in the other subsystems: their windows, made on
+// demand, and their report and statistics procedures. Each subsystem supplies its own entries
+// when the program starts (main.cpp), so the shell does not depend on the subsystems built on
+// it. A command whose window or procedure has no entry yet stays disabled.
+//
+// Windows learn their mode the way the menu commands set it: the window caption, the states of
+// child controls found by objectName ("chkEnglish", the array element "optType_0"), the
+// property "Tag" of the window or of a child control, and invokable procedures
+// (Q_INVOKABLE ExportMarksEntrySheet(QString, bool) of frmXLImport).
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+struct AppState;
+
+struct MainWindowServices {
+    // Makes the window named (frmStudents, frmMarksRep, ...); the main window keeps the one
+    // instance until it closes. A window closed by its user should be deleted on close
+    // (Qt::WA_DeleteOnClose) so that the next opening loads it anew.
+    using WindowFactory = std::function<QWidget*(AppState&, QWidget* parent)>;
+    QHash<QString, WindowFactory> windows;
+
+    // A report window on the template with a selection formula (may be empty).
+    std::function<void(AppState&, const QString& templateFile, const QString& formula)> showReport;
+    // The first-year admissions of the current admission year and register gExt; useYear also
+    // sets the report parameter "AccYear".
+    std::function<void(AppState&, const QString& templateFile, bool useYear)> showSpecialReport;
+    // The admission register of one year (0: every year).
+    std::function<void(AppState&, qint16 year)> showAdmRegReport;
+    // Admission statistics of register gExt for a four-character year.
+    std::function<void(AppState&, const QString& year, bool detailed)> buildAdmStatByCategory;
+    std::function<void(AppState&, const QString& year, bool detailed)> buildAdmStatByCaste;
+    std::function<void(AppState&)> buildSelectionList;
+    // The System > Backup command.
+    std::function<void(AppState&, QWidget* mainWindow)> backup;
+    // The institution information sheet.
+    std::function<void(AppState&)> showInstitutionSheet;
+};
+
+// The one set of services of the program (empty until the subsystems fill it).
+MainWindowServices& mainWindowServices();
