@@ -67,6 +67,7 @@ void ReportOpening::setSelectionFormula(const QString& formula) {
 report::PageModel ReportOpening::layout() {
     if (!report_) throw report::ReportError(QStringLiteral("No report is open."));
     if (!app_.gCn) throw report::ReportError(QStringLiteral("The database is not open."));
+    folderListings_.clear();  // photos added since the last layout are found
     return report_->layout(*app_.gCn);
 }
 
@@ -123,8 +124,8 @@ void ReportOpening::onDetails(report::SectionFormat& s) {
     if (!photoBound_) return;
     report::ReportObject* photo = s.find(QStringLiteral("StdPhoto"));
     if (!photo) return;
-    const QString found = FindIgnoringCase(photoPath_);
-    if (!found.isEmpty() && QFileInfo(found).isFile()) photo->setPicture(found);
+    const QString found = findPhoto(photoPath_);
+    if (!found.isEmpty()) photo->setPicture(found);
     else if (usePlaceholderPhoto) photo->setPicture(FindIgnoringCase(programFolder_ + QStringLiteral("/tools/blank.jpg")));
     else photo->clearPicture();
 }
@@ -134,4 +135,24 @@ QString ReportOpening::photoFolder() const {
     const QString folder = app_.gPhotoFolder;
     if (folder.isEmpty() || QDir::isRelativePath(folder)) return app_.gDataFolder + u'/' + folder;
     return folder;
+}
+
+QString ReportOpening::findPhoto(const QString& path) {
+    const int slash = path.lastIndexOf(u'/');
+    const QString folder = path.left(slash);
+    auto it = folderListings_.find(folder);
+    if (it == folderListings_.end()) {
+        QHash<QString, QString> names;
+        const QString actual = FindIgnoringCase(folder);
+        if (!actual.isEmpty()) {
+            const QDir dir(actual);
+            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+                const QString key = name.toLower();
+                // An exact spelling wins over another letter case of the same name.
+                if (!names.contains(key) || name == path.mid(slash + 1)) names.insert(key, dir.filePath(name));
+            }
+        }
+        it = folderListings_.insert(folder, names);
+    }
+    return it->value(path.mid(slash + 1).toLower());
 }

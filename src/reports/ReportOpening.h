@@ -10,6 +10,7 @@
 #include "platform/report/Report.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -67,6 +68,9 @@ public:
 
 private:
     QString photoFolder() const;
+    // A photo file found without regard to letter case, through a listing of its folder read
+    // once per layout (a register of thousands of students looks into the same folders).
+    QString findPhoto(const QString& path);
 
     AppState& app_;
     QString programFolder_;
@@ -86,4 +90,5 @@ private:
     int admissionYear_ = 0;
     qint32 studentId_ = 0;
     QString photoPath_;
+    QHash<QString, QHash<QString, QString>> folderListings_;  // folder -> lower-case name -> path
 };

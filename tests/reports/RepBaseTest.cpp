@@ -132,13 +132,13 @@ TEST_F(CollegeTest, ShowTCUsesThePlaceholderForAMissingPhoto) {
 
 TEST_F(CollegeTest, MyReportWithAMissingTemplateShowsAnEmptyViewer) {
     auto w = window();
-    w->MyReport(QStringLiteral("SchoolInfo.rpt"), QString());
+    w->MyReport(QStringLiteral("NoSuchReport.rpt"), QString());
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_TRUE(shown_[0].modal);
     EXPECT_EQ(w->pages().pageCount(), 0);
-    EXPECT_EQ(w->statusText(), QStringLiteral("The report template SchoolInfo.rpt is missing."));
+    EXPECT_EQ(w->statusText(), QStringLiteral("The report template NoSuchReport.rpt is missing."));
     EXPECT_TRUE(prompter_.shown().isEmpty());
-    EXPECT_EQ(app_.gReportName, QStringLiteral("SchoolInfo.rpt"));
+    EXPECT_EQ(app_.gReportName, QStringLiteral("NoSuchReport.rpt"));
 }
 
 TEST_F(CollegeTest, MyReportSetsItsParametersAndReplacesTheSelection) {

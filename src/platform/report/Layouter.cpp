@@ -201,6 +201,7 @@ void Layouter::placeGroup(SectionKind kind, int group, int row) {
 
 void Layouter::startPage() {
     model_.pages.append(Page{});
+    model_.pages.last().items.reserve(itemsPerPage_);
     y_ = top_;
     bodyOnPage_ = false;
     breakPending_ = false;
@@ -220,6 +221,7 @@ void Layouter::startPage() {
 
 void Layouter::finishPage() {
     closeRow();
+    itemsPerPage_ = std::max(itemsPerPage_, static_cast<int>(model_.pages.last().items.size()) + 16);
     double y = bottomLimit_;
     for (int s = 0; s < t_.sections.size(); ++s) {
         const SectionSpec& spec = t_.sections.at(s);

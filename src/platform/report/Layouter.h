@@ -57,6 +57,7 @@ private:
     int rowColumn_ = 0;
     double rowTop_ = 0, rowHeight_ = 0;
     int recordNumber_ = 0;
+    int itemsPerPage_ = 64;  // grows to the fullest page so far
 };
 
 }  // namespace report

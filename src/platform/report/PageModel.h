@@ -32,6 +32,12 @@ struct Page {
     QVector<PageItem> items;
 };
 
+}  // namespace report
+
+Q_DECLARE_TYPEINFO(report::PageItem, Q_RELOCATABLE_TYPE);
+
+namespace report {
+
 struct PageModel {
     QSizeF pageSize;  // millimetres, orientation applied
     QVector<Page> pages;
