@@ -34,6 +34,24 @@ void mnuSysBackup_Click(AppState& app, QWidget* mainWindow) {
     RunBackup(app, ui);
 }
 
+namespace {
+std::function<void()>& restartHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void SetProgramRestart(std::function<void()> restartProgram) { restartHandler() = std::move(restartProgram); }
+
+const std::function<void()>& ProgramRestart() { return restartHandler(); }
+
+QWidget* MakeRestoreWindow(AppState& app) {
+    // A top-level window: the restart unloads the main window, which must not take this one along.
+    auto* window = new frmRestore(app, frmRestore::Mode::Menu, ProgramRestart());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
+
 void mnuSysRestore_Click(AppState& app, const std::function<void()>& restartProgram) {
     auto* window = new frmRestore(app, frmRestore::Mode::Menu, restartProgram);
     window->setAttribute(Qt::WA_DeleteOnClose);
