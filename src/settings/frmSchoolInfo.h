@@ -1,0 +1,163 @@
+#pragma once
+// The settings window "College Information": general and contact details, the academic years,
+// the courses and combinations, the reservation percentages and the SMS gateway. Most changes
+// wait in the window until "Save && Exit"; "Close" drops them. The percentages and the option
+// "Start Nudi on Startup" are stored the moment they are entered.
+
+#include "settings/AcademicYears.h"
+#include "settings/CourseSchemes.h"
+#include "settings/ReservationPercentages.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+struct AppState;
+
+class frmSchoolInfo : public QWidget {
+    Q_OBJECT
+public:
+    // The one window: made and loaded when none is open, else brought to the front.
+    static frmSchoolInfo* showWindow(AppState& app, QWidget* parent = nullptr);
+    // The open window, or nullptr.
+    static frmSchoolInfo* instance();
+
+    explicit frmSchoolInfo(AppState& app, QWidget* parent = nullptr);
+    ~frmSchoolInfo() override;
+
+    // The buttons and reactions, also for tests.
+    void cmdSave_Click();
+    void cmdNewAccYear_Click();
+    void cmdNewCourse_Click();
+    void cmdUpdate_Click();
+    void cmdCancel_Click();
+    void cmdBrowse_Click(int index);
+    void imgSchoolLogo_DblClick();
+    void lstSchemes_DblClick();
+    void lstSchemes_Delete();
+    void placeEntry(schoolinfo::PercentTable table);
+    void SaveReservationCell();
+
+    // The logo picture chosen in this window, empty when none.
+    const QString& chosenLogo() const { return logoFile_; }
+    const schoolinfo::SchemeList& schemes() const { return schemes_; }
+
+signals:
+    // Save & Exit made a year current: the main window's title from now on.
+    void mainTitleChanged(const QString& title);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildGeneralTab(QWidget* page);
+    void buildAcademicTab(QWidget* page);
+    void buildCoursesTab(QWidget* page);
+    void buildCourseEditor();
+    void buildReservationTab(QWidget* page);
+    void buildContactTab(QWidget* page);
+    void buildSmsTab(QWidget* page);
+
+    void loadAll();
+    void loadStep(const char* what, const std::function<void()>& step);
+    void showYearFields(const schoolinfo::YearFields& f);
+    schoolinfo::YearFields yearFields() const;
+    void lstAccYear_Click(int index);
+    void lstCourse_Click(int index);
+    void chkAskPhoto_Click();
+    void tabChanged(int index);
+    void fillSchemeList();
+    void fillPercentGrid(QTableWidget* grid, schoolinfo::PercentTable table);
+    void setEditorOpen(bool open, bool disableWindow);
+    QTableWidget* gridOf(schoolinfo::PercentTable table) const;
+
+    AppState& app_;
+    bool loading_ = true;
+    QString logoFile_;
+    schoolinfo::SchemeList schemes_;
+    schoolinfo::YearFields shownYear_;
+    bool entryShown_ = false;
+    schoolinfo::PercentTable entryTable_ = schoolinfo::PercentTable::Category;
+    QStringList loadFailures_;
+
+    QTabWidget* SSTab1_ = nullptr;
+    QPushButton* cmdNewCourse_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+    QPushButton* cmdRefresh_ = nullptr;
+
+    // General
+    QLabel* lblCollege_ = nullptr;
+    QLineEdit* txtClgCode_ = nullptr;
+    QCheckBox* chkComposit_ = nullptr;
+    QComboBox* lstArea_ = nullptr;
+    QComboBox* lstCollegeType_ = nullptr;
+    QComboBox* lstManagement_ = nullptr;
+    QComboBox* lstEduType_ = nullptr;
+    QLineEdit* txtHesaru_ = nullptr;
+    QLineEdit* txtSthala_ = nullptr;
+    QLabel* imgSchoolLogo_ = nullptr;
+
+    // Academic
+    QComboBox* lstAccYear_ = nullptr;
+    QPushButton* cmdNewAccYear_ = nullptr;
+    std::array<QDateEdit*, 2> dtpStart_{};
+    std::array<QDateEdit*, 2> dtpEnd_{};
+    QLineEdit* txtYRCode_ = nullptr;
+    QLineEdit* txtTCNumber_ = nullptr;
+    QPlainTextEdit* txtGO_ = nullptr;
+    QLineEdit* txtPhotoPath_ = nullptr;
+    QLineEdit* txtBackupPath_ = nullptr;
+    std::array<QPushButton*, 2> cmdBrowse_{};
+    QCheckBox* chkNudi_ = nullptr;
+    QCheckBox* chkAskPhoto_ = nullptr;
+    QCheckBox* chkBackupPhoto_ = nullptr;
+
+    // Courses
+    QTreeWidget* lstSchemes_ = nullptr;
+    QFrame* picCourse_ = nullptr;
+    QComboBox* lstCourse_ = nullptr;
+    std::array<QComboBox*, 4> lstSubjects_{};
+    QSpinBox* txtIntake_ = nullptr;
+    QPushButton* cmdUpdate_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+
+    // Reservation
+    QTableWidget* gdCategory_ = nullptr;
+    QTableWidget* gdReservation_ = nullptr;
+    QLineEdit* txtEntry_ = nullptr;
+
+    // Contact
+    QPlainTextEdit* txtAddress_ = nullptr;
+    QPlainTextEdit* txtVilasa_ = nullptr;
+    QLineEdit* txtTaluk_ = nullptr;
+    QLineEdit* txtDistrict_ = nullptr;
+    QLineEdit* txtState_ = nullptr;
+    QLineEdit* txtPinCode_ = nullptr;
+    QLineEdit* txtPhone_ = nullptr;
+    QLineEdit* txtFax_ = nullptr;
+    QLineEdit* txtMobile_ = nullptr;
+    QLineEdit* txtEmail_ = nullptr;
+
+    // SMS
+    QComboBox* lstSMSGateway_ = nullptr;
+    QLineEdit* txtSMSuid_ = nullptr;
+    QLineEdit* txtSMSpwd_ = nullptr;
+    QPlainTextEdit* txtSMSFooter_ = nullptr;
+};

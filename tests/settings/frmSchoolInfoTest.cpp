@@ -1,0 +1,275 @@
+// The settings window driven through its controls: opening, Close, Save & Exit with the year,
+// the logo, the course editor and the reservation editor.
+#include "SettingsFixture.h"
+
+#include "settings/frmSchoolInfo.h"
+#include "shell/UserSettings.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using settings_test::SettingsTest;
+
+namespace {
+
+class WindowTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        db().exec(QStringLiteral("DELETE FROM Info"));
+        db().exec(QStringLiteral("INSERT INTO Info (D1, D2, D3, D4, AC, ph, bk) VALUES "
+                                 "('2012-06-01', '2012-09-30', '2012-10-15', '2013-03-15', '2012-13', 'Photo', 'Backup')"));
+        settings::setText(QStringLiteral("ACYEAR"), QStringLiteral("2012-13"));
+    }
+    void TearDown() override {
+        if (window_) delete window_;
+    }
+
+    frmSchoolInfo* open() {
+        window_ = frmSchoolInfo::showWindow(app_);
+        return window_;
+    }
+    template <typename T>
+    T* child(const char* name) {
+        T* w = window_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    // Whether the window has closed (and gone, as it deletes itself on closing).
+    bool closed() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window_.isNull();
+    }
+
+    // A JPEG of exactly size bytes (a small picture with filler after its end).
+    QString jpegOfSize(const QString& name, qint64 size) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        bytes.append(QByteArray(size - bytes.size(), '\0'));
+        const QString path = folders_.root() + u'/' + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+
+    QPointer<frmSchoolInfo> window_;
+};
+
+TEST_F(WindowTest, OpeningShowsTheSettingsAndChangesNoSharedValue) {
+    const QString photo = app_.gPhotoFolder;
+    open();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("College Information"));
+    EXPECT_EQ(child<QLineEdit>("txtClgCode")->text(), QStringLiteral("PU0412"));
+    EXPECT_EQ(child<QComboBox>("lstAccYear")->currentText(), QStringLiteral("2012-13"));
+    EXPECT_EQ(child<QLineEdit>("txtPhotoPath")->text(), QStringLiteral("Photo"));
+    EXPECT_EQ(child<QLineEdit>("txtYRCode")->text(), QStringLiteral("2012-13"));
+    EXPECT_EQ(child<QLineEdit>("txtSMSpwd")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(child<QComboBox>("lstManagement")->currentIndex(), -1);
+    EXPECT_EQ(child<QTableWidget>("gdCategory")->rowCount(), 8);
+    EXPECT_FALSE(child<QPushButton>("cmdRefresh")->isVisible());
+    EXPECT_FALSE(child<QPushButton>("cmdNewCourse")->isVisible());
+    child<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    EXPECT_TRUE(child<QPushButton>("cmdNewCourse")->isVisible());
+    EXPECT_EQ(app_.gPhotoFolder, photo);
+    EXPECT_EQ(app_.gAcademicYear, QStringLiteral("2012-13"));
+    EXPECT_EQ(frmSchoolInfo::showWindow(app_), window_.data());  // one window
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+TEST_F(WindowTest, CloseStoresNothingButStartNudiIsStoredAtOnce) {
+    open();
+    child<QPlainTextEdit>("txtAddress")->setPlainText(QStringLiteral("Somewhere else"));
+    child<QLineEdit>("txtSMSuid")->setText(QStringLiteral("changed"));
+    QTest::mouseClick(child<QCheckBox>("chkNudi"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>("chkAskPhoto"), Qt::LeftButton);
+    EXPECT_FALSE(child<QCheckBox>("chkBackupPhoto")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>("chkBackupPhoto")->isChecked());
+    click("cmdClose");
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F04 FROM MSSysInfo")).toString(), QStringLiteral("Main Road"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT descr FROM misc WHERE keyitem='SMSuid'")).toString(), QString());
+    EXPECT_EQ(settings::text(QStringLiteral("NUDI"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(settings::text(QStringLiteral("ASKPH"), QStringLiteral("?")), QStringLiteral("?"));
+}
+
+TEST_F(WindowTest, SaveAndExitMakesANewYearCurrentAndRetitlesTheMainWindow) {
+    open();
+    QSignalSpy title(window_.data(), &frmSchoolInfo::mainTitleChanged);
+    prompts_.setNextInput(QStringLiteral("2016-17"));
+    click("cmdNewAccYear");
+    ASSERT_EQ(prompts_.last().text, QStringLiteral("Enter new accademic year"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Academic Year"));
+    auto* years = child<QComboBox>("lstAccYear");
+    ASSERT_EQ(years->count(), 2);
+    EXPECT_EQ(years->currentText(), QStringLiteral("2012-13"));  // added, not chosen
+    years->setCurrentIndex(1);
+    click("cmdSave");
+
+    ASSERT_EQ(title.count(), 1);
+    EXPECT_EQ(title.at(0).at(0).toString(), QStringLiteral("Government PU College-2016-17"));
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(app_.gAcademicYear, QStringLiteral("2016-17"));
+    EXPECT_EQ(settings::text(QStringLiteral("ACYEAR"), QString()), QStringLiteral("2016-17"));
+    // The year without a row of its own takes the dates and folders shown.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT D1 FROM Info WHERE AC='2016-17'")).toString(), QStringLiteral("2012-06-01"));
+    EXPECT_EQ(db::FieldText(app_.gRsInfo, QStringLiteral("AC"), QString()), QStringLiteral("2016-17"));
+}
+
+TEST_F(WindowTest, ABadYearKeepsTheWindowOpenWithNothingWritten) {
+    open();
+    prompts_.setNextInput(QStringLiteral("2016-2017"));
+    click("cmdNewAccYear");
+    child<QComboBox>("lstAccYear")->setCurrentIndex(1);
+    child<QLineEdit>("txtSMSuid")->setText(QStringLiteral("changed"));
+    click("cmdSave");
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Academic Year"));
+    EXPECT_EQ(app_.gAcademicYear, QStringLiteral("2012-13"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Info")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT descr FROM misc WHERE keyitem='SMSuid'")).toString(), QString());
+
+    // Cancelling the entry adds nothing.
+    prompts_.setNextInput(std::nullopt);
+    click("cmdNewAccYear");
+    EXPECT_EQ(child<QComboBox>("lstAccYear")->count(), 2);
+}
+
+TEST_F(WindowTest, TheLogoChosenHereIsStoredAndWrittenAsLogoJpg) {
+    open();
+    const QString logo = jpegOfSize(QStringLiteral("crest.jpg"), 150000);
+    prompts_.setNextFileName(QStringLiteral("/elsewhere/other.jpg"));  // cancelled or unreadable: nothing
+    window_->imgSchoolLogo_DblClick();
+    EXPECT_TRUE(window_->chosenLogo().isEmpty());
+    prompts_.setNextFileName(logo);
+    window_->imgSchoolLogo_DblClick();
+    EXPECT_EQ(window_->chosenLogo(), logo);
+    click("cmdSave");
+    EXPECT_TRUE(closed());
+
+    QFile chosen(logo);
+    ASSERT_TRUE(chosen.open(QIODevice::ReadOnly));
+    const QByteArray bytes = chosen.readAll();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F21 FROM MSSysInfo WHERE ID=1")).toByteArray(), bytes);
+    QFile written(data_ + QStringLiteral("/LOGO.JPG"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), bytes);
+    EXPECT_FALSE(QFile::exists(data_ + QStringLiteral("/logo.jpg")));
+}
+
+TEST_F(WindowTest, ALogoOverTheLimitIsRefusedAndTheRestIsSaved) {
+    const QByteArray before = scalar(QStringLiteral("SELECT F21 FROM MSSysInfo WHERE ID=1")).toByteArray();
+    open();
+    prompts_.setNextFileName(jpegOfSize(QStringLiteral("big.jpg"), 160001));
+    window_->imgSchoolLogo_DblClick();
+    child<QLineEdit>("txtPhone")->setText(QStringLiteral("08261-999"));
+    click("cmdSave");
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Please select logo of size less than 160KB"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("College Logo"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F21 FROM MSSysInfo WHERE ID=1")).toByteArray(), before);
+    EXPECT_FALSE(QFile::exists(data_ + QStringLiteral("/LOGO.JPG")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F16 FROM MSSysInfo WHERE ID=1")).toString(), QStringLiteral("08261-999"));
+}
+
+TEST_F(WindowTest, TheCourseEditor) {
+    open();
+    child<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    click("cmdNewCourse");
+    EXPECT_FALSE(child<QPushButton>("cmdSave")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdUpdate")->isEnabled());
+    child<QComboBox>("lstCourse")->setCurrentIndex(1);  // Commerce
+    EXPECT_TRUE(child<QPushButton>("cmdUpdate")->isEnabled());
+    auto* s0 = child<QComboBox>("lstSubjects_0");
+    auto* s2 = child<QComboBox>("lstSubjects_2");
+    ASSERT_EQ(s0->count(), 6);
+    EXPECT_EQ(s2->currentText(), QStringLiteral("22, Accountancy"));
+    s2->setCurrentIndex(0);
+    click("cmdUpdate");
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Select Different Subjects"));
+    EXPECT_EQ(child<QTreeWidget>("lstSchemes")->topLevelItemCount(), 0);
+    s2->setCurrentIndex(5);
+    child<QSpinBox>("txtIntake")->setValue(80);
+    click("cmdUpdate");
+    auto* list = child<QTreeWidget>("lstSchemes");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("33, Computer Science"));
+    EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("80"));
+    EXPECT_TRUE(child<QPushButton>("cmdSave")->isEnabled());
+
+    // Delete is refused while a row is being edited.
+    list->setCurrentItem(list->topLevelItem(0));
+    window_->lstSchemes_DblClick();
+    EXPECT_TRUE(child<QFrame>("picCourse")->isVisible());
+    EXPECT_TRUE(child<QPushButton>("cmdSave")->isEnabled());
+    const int shown = prompts_.shown().size();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(prompts_.shown().size(), shown + 1);
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    click("cmdCancel");
+
+    click("cmdSave");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Code FROM Schemes WHERE SCH=2")).toString(), QStringLiteral("06212333"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Com FROM Schemes")).toString(),
+              QStringLiteral("Economics,Business Studies,Computer Science,Statistics"));
+}
+
+TEST_F(WindowTest, DeleteThenCloseLeavesSchemesAsTheyWere) {
+    db().exec(QStringLiteral("INSERT INTO Schemes (Course, SCH, Code, Intake) VALUES ('Arts', 1, '05101112', 40)"));
+    open();
+    auto* list = child<QTreeWidget>("lstSchemes");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    click("cmdClose");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Schemes")).toInt(), 1);
+}
+
+TEST_F(WindowTest, TheReservationEditorWritesAtOnceAndRefusesBadNumbers) {
+    open();
+    child<QTabWidget>("SSTab1")->setCurrentIndex(3);
+    auto* grid = child<QTableWidget>("gdCategory");
+    grid->setCurrentCell(0, 2);
+    window_->placeEntry(schoolinfo::PercentTable::Category);
+    auto* entry = child<QLineEdit>("txtEntry");
+    ASSERT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->text(), QStringLiteral("15"));
+
+    entry->clear();
+    QTest::keyClicks(entry, QStringLiteral("a-.2 5"));
+    EXPECT_EQ(entry->text(), QStringLiteral("25"));  // only digits reach the box
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Reservation FROM Category WHERE Category_Code=1")).toInt(), 25);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(entry->text(), QStringLiteral("3"));
+
+    entry->clear();
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Reservation"));
+    EXPECT_EQ(grid->currentRow(), 1);
+    entry->setText(QStringLiteral("300"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Reservation FROM Category WHERE Category_Code=2")).toInt(), 3);
+
+    // Close keeps what was written.
+    click("cmdClose");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Reservation FROM Category WHERE Category_Code=1")).toInt(), 25);
+}
+
+}  // namespace
