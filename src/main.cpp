@@ -2,12 +2,18 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
+#include "reports/ReportLaunchers.h"
 #include "shell/AppState.h"
+#include "shell/MainWindowServices.h"
 #include "shell/StartUp.h"
 #include "shell/SingleInstance.h"
 #include "shell/frmLogin.h"
 #include "shell/frmProgress.h"
 #include "shell/frmSplash.h"
+#include "maintenance/BackupCommand.h"
+#include "maintenance/frmInit.h"
+#include "maintenance/frmRestore.h"
+#include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -15,6 +21,8 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -24,6 +32,16 @@ int main(int argc, char** argv) {
 
     AppState app;
     SingleInstance single;
+
+    // The report procedures that the main window's menus reach.
+    MainWindowServices& services = mainWindowServices();
+    services.showReport = [](AppState& state, const QString& file, const QString& formula) {
+        ShowReport(state, file, formula, mdiMain::instance());
+    };
+    services.showSpecialReport = [](AppState& state, const QString& file, bool withYear) {
+        ShowSpecialReport(state, file, withYear, mdiMain::instance());
+    };
+    services.showAdmRegReport = [](AppState& state, qint16 year) { ShowAdmRegReport(state, year, mdiMain::instance()); };
 
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();
@@ -60,6 +78,38 @@ int main(int argc, char** argv) {
         }
     };
     hooks.sleepMs = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    // The System menu's Backup and Restore.
+    mainWindowServices().backup = [](AppState& state, QWidget* mainWindow) { mnuSysBackup_Click(state, mainWindow); };
+    mainWindowServices().windows.insert(QStringLiteral("frmRestore"),
+                                        [](AppState& state, QWidget*) { return MakeRestoreWindow(state); });
+    // After the crash prompt: the restore window, returning to the waiting start-up.
+    hooks.showRestore = [&] {
+        frmRestore window(app, frmRestore::Mode::Crash);
+        window.exec();
+    };
+    // A new installation: the wizard, every way out of which ends the program.
+    hooks.showFirstRunWizard = [&] {
+        frmInit wizard(app, [&] {
+            CloseDatabase(app);
+            std::_Exit(0);
+        });
+        wizard.exec();
+    };
+    // A restore from the running program starts the program again on the restored data: the
+    // main window is unloaded (which closes the database without ending the program) and the
+    // start-up sequence runs again with a new sign-in.
+    SetProgramRestart([&] {
+        QApplication::setQuitOnLastWindowClosed(false);
+        app.gRestoring = true;
+        if (mdiMain* window = mdiMain::instance()) window->close();
+        QApplication::processEvents();
+        QThread::msleep(1000);
+        const StartUpResult result = StartUp(app, hooks);
+        frmProgress::unload();
+        app.gRestoring = false;
+        QApplication::setQuitOnLastWindowClosed(true);
+        if (result == StartUpResult::Ended) QTimer::singleShot(0, &application, &QApplication::quit);
+    });
 
     if (StartUp(app, hooks) == StartUpResult::Ended) return 0;
     return QApplication::exec();

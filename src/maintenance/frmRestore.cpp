@@ -198,6 +198,8 @@ void frmRestore::cmdRestore_Click() {
         return;
     }
     restored_ = true;
+    // The restart unloads the main window; shown inside it, this window must not go with it.
+    if (parentWidget()) setParent(nullptr, windowFlags() | Qt::Window);
     progress.lblProgress()->setText(QStringLiteral("Restoration under progress wait for a while.\r\n"
                                                    "Restarting the application"));
     QApplication::processEvents();

@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -268,6 +271,23 @@ TEST_F(RestoreTest, AnotherFolderIsPickedWithThePathButton) {
     prompts_.setNextFolder(QString());
     window.cmdPath_Click();
     EXPECT_EQ(app_.gBackupFolder, elsewhere);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RestoreTest, WindowShownInsideTheMainWindowOutlivesItsRestart) {
+    backupOf(QStringLiteral("201603010905.zip"), QStringLiteral("from the backup"));
+    auto* mainWindow = new QWidget;
+    QPointer<frmRestore> window = new frmRestore(app_, frmRestore::Mode::Menu, [&] { delete mainWindow; }, mainWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    choose(*window, QStringLiteral("201603010905.zip"));
+    window->cmdRestore_Click();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->restored());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 }  // namespace
