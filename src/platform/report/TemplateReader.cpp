@@ -284,7 +284,9 @@ QString locateTemplate(const QString& nameOrPath, const QString& programFolder) 
     p.replace(u'\\', u'/');
     QString found;
     if (p.contains(u'/')) {
-        // A path: each part found without regard to case, from the first one that exists as given.
+        // A path: a relative one lies in the program folder; each part is found without regard
+        // to case.
+        if (QDir::isRelativePath(p)) p = programFolder + u'/' + p;
         const QFileInfo info(p);
         QString folder = info.path();
         if (!QFileInfo(folder).isDir()) {

@@ -19,9 +19,9 @@ Template readTemplateFile(const QString& path);
 // letter case of the folder name on disk. Empty when there is none.
 QString reportFolder(const QString& programFolder);
 
-// The path of a template: a path with a folder part is taken as it is (its file found without
-// regard to case); a bare file name is looked up in the report folder of the program. Throws
-// ReportError when no such file exists.
+// The path of a template: a path with a folder part is taken as it is, a relative one in the
+// program folder ("Reports/TC.rpt"), its parts found without regard to case; a bare file name is
+// looked up in the report folder of the program. Throws ReportError when no such file exists.
 QString locateTemplate(const QString& nameOrPath, const QString& programFolder);
 
 // A file in a folder whose name matches without regard to case; empty when none.

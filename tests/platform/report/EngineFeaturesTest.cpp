@@ -38,6 +38,8 @@ TEST_F(EngineTest, TemplatesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(report::Report::open(QStringLiteral("AdmReg.rpt"), program).fileName(), QStringLiteral("admreg.RPT"));
     EXPECT_EQ(report::Report::open(program + QStringLiteral("/REPORTS/tc_format.rpt"), program).fileName(),
               QStringLiteral("TC_Format.rpt"));
+    EXPECT_EQ(report::Report::open(QStringLiteral("reports\\TC_FORMAT.rpt"), program).fileName(),
+              QStringLiteral("TC_Format.rpt"));  // relative to the program folder
     try {
         report::Report::open(QStringLiteral("Nothing.rpt"), program);
         FAIL();
@@ -193,7 +195,8 @@ TEST_F(EngineTest, KannadaTextTakesTheHostsKannadaFont) {
         "<text name=\"Fixed\" family=\"@Kannada\" x=\"40\" y=\"0\" w=\"40\" h=\"5\">x</text>"
         "</section>"));
     r.setKannadaFont(QStringLiteral("Nudi 01 e"));
-    const auto& items = r.layout(*cn_).pages[0].items;
+    const report::PageModel model = r.layout(*cn_);
+    const auto& items = model.pages[0].items;
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0].family, QStringLiteral("Nudi 01 e"));
     EXPECT_EQ(items[1].family, QStringLiteral("Nudi 01 e"));
