@@ -20,7 +20,9 @@ struct AppState;
 struct MainWindowServices {
     // Makes the window named (frmStudents, frmMarksRep, ...); the main window keeps the one
     // instance until it closes. A window closed by its user should be deleted on close
-    // (Qt::WA_DeleteOnClose) so that the next opening loads it anew.
+    // (Qt::WA_DeleteOnClose) so that the next opening loads it anew. A window made with the
+    // given parent opens inside the main window when shown without waiting; one made without a
+    // parent stays a top-level window of its own and may outlive the main window.
     using WindowFactory = std::function<QWidget*(AppState&, QWidget* parent)>;
     QHash<QString, WindowFactory> windows;
 

@@ -124,10 +124,9 @@ mdiMain::mdiMain(AppState& app, QWidget* parent) : QMainWindow(parent), app_(app
     RefreshStudentMenus();
 }
 
-mdiMain::~mdiMain() {
-    for (const QPointer<QWidget>& w : std::as_const(windows_))
-        if (w && !w->parent()) delete w.data();
-}
+// Windows made without a parent own themselves (they close with Qt::WA_DeleteOnClose) and may
+// outlive the main window, as the restore window does.
+mdiMain::~mdiMain() = default;
 
 QLabel* mdiMain::panel(int index) const { return index >= 1 && index <= 3 ? panels_[index - 1] : nullptr; }
 
@@ -294,6 +293,13 @@ QWidget* mdiMain::windowFor(const QString& name) {
 }
 
 void mdiMain::showModeless(QWidget* w) {
+    // A window made without a parent stays a top-level window of its own.
+    if (!w->parentWidget()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+        return;
+    }
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     if (!sub) {
         sub = area_->addSubWindow(w);

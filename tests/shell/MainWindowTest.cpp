@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -505,7 +506,7 @@ TEST_F(MainWindowTest, NewAdmissionsOpensTheYearOfTheRegister) {
 }
 
 TEST_F(MainWindowTest, CommandsOfWindowsNotYetInTheProgramStayDisabled) {
-    mdiMain& w = load();
+    load();
     for (const char* n : {"mnuSchoolInfo", "mnuSysBackup", "mnuRestore", "mnuAdmitNew", "mnuKeyList", "mnuPromotions",
                           "mnuAttDaily", "mnuStaffReg", "mnuImport", "mnuFee", "mnuRepStudent", "mnuUpdate"})
         EXPECT_FALSE(enabled(QString::fromLatin1(n))) << n;
@@ -517,6 +518,28 @@ TEST_F(MainWindowTest, CommandsOfWindowsNotYetInTheProgramStayDisabled) {
     EXPECT_FALSE(window_->yearList(QStringLiteral("mnuAdmRegister"))->items()[0]->isEnabled());
     EXPECT_FALSE(window_->yearList(QStringLiteral("mnuRepAdm"))->items()[0]->isEnabled());
     EXPECT_FALSE(enabled(QStringLiteral("mnuAdmRepVer")));
+}
+
+TEST_F(MainWindowTest, AWindowMadeWithoutParentStaysOnItsOwn) {
+    QPointer<QWidget> restore;
+    mainWindowServices().windows.insert(QStringLiteral("frmRestore"), [&restore](AppState&, QWidget*) {
+        restore = new QWidget;
+        restore->setAttribute(Qt::WA_DeleteOnClose);
+        return restore.data();
+    });
+    mdiMain& w = load();
+    ASSERT_TRUE(enabled(QStringLiteral("mnuRestore")));
+    w.item(QStringLiteral("mnuRestore"))->trigger();
+    ASSERT_FALSE(restore.isNull());
+    EXPECT_TRUE(restore->isWindow());
+    EXPECT_TRUE(restore->isVisible());
+    EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
+    // It outlives the main window, which a restore unloads.
+    app_.gRestoring = true;
+    w.close();
+    window_.reset();
+    EXPECT_FALSE(restore.isNull());
+    delete restore.data();
 }
 
 TEST_F(MainWindowTest, ChangePasswordOpensItsWindowOnce) {
