@@ -3,9 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
 #include "reports/ReportLaunchers.h"
-#include "reports/ReportLaunchers.h"
 #include "shell/AppState.h"
-#include "shell/MainWindowServices.h"
 #include "shell/MainWindowServices.h"
 #include "shell/StartUp.h"
 #include "shell/SingleInstance.h"
@@ -15,7 +13,6 @@
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
 #include "maintenance/frmRestore.h"
-#include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -34,16 +31,6 @@ int main(int argc, char** argv) {
 
     AppState app;
     SingleInstance single;
-
-    // The report procedures that the main window's menus reach.
-    MainWindowServices& services = mainWindowServices();
-    services.showReport = [](AppState& state, const QString& file, const QString& formula) {
-        ShowReport(state, file, formula, mdiMain::instance());
-    };
-    services.showSpecialReport = [](AppState& state, const QString& file, bool withYear) {
-        ShowSpecialReport(state, file, withYear, mdiMain::instance());
-    };
-    services.showAdmRegReport = [](AppState& state, qint16 year) { ShowAdmRegReport(state, year, mdiMain::instance()); };
 
     // The report procedures that the main window's menus reach.
     MainWindowServices& services = mainWindowServices();
