@@ -21,7 +21,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -88,11 +87,10 @@ int main(int argc, char** argv) {
     };
     // A new installation: the wizard, every way out of which ends the program.
     hooks.showFirstRunWizard = [&] {
-        frmInit wizard(app, [&] {
-            CloseDatabase(app);
-            std::_Exit(0);
-        });
+        bool ended = false;
+        frmInit wizard(app, [&] { ended = true; });
         wizard.exec();
+        return !ended;
     };
     // A restore from the running program starts the program again on the restored data: the
     // main window is unloaded (which closes the database without ending the program) and the

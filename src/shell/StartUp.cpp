@@ -168,9 +168,13 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
         return StartUpResult::Ended;
     }
 
-    // A new installation has no college code yet: the first-run wizard asks for it.
-    if (IsNewInstallation(app)) {
-        call(hooks.showFirstRunWizard);
+    // A new installation has no college code yet: the first-run wizard asks for it. The wizard
+    // may end the program (it asks the user to start it again once the college is set up).
+    if (IsNewInstallation(app) && hooks.showFirstRunWizard) {
+        if (!hooks.showFirstRunWizard()) {
+            CloseDatabase(app);
+            return StartUpResult::Ended;
+        }
         try {
             LoadInstitutionDetails(app);
         } catch (const db::Error& e) {

@@ -18,8 +18,8 @@ struct StartUpHooks {
     std::function<void()> processEvents;
     // The restore window after the crash prompt (modal); it restores into the data folder.
     std::function<void()> showRestore;
-    // The first-run wizard for a new installation (modal).
-    std::function<void()> showFirstRunWizard;
+    // The first-run wizard for a new installation (modal); false when the program must end.
+    std::function<bool()> showFirstRunWizard;
     // Closes the splash and the progress window.
     std::function<void()> closeSplash;
     // The sign-in window (modal); false when it was cancelled.

@@ -30,7 +30,10 @@ class StartUpTest : public ::testing::Test {
 protected:
     StartUpTest() {
         hooks_.showRestore = [this] { ++restoreShown_; };
-        hooks_.showFirstRunWizard = [this] { ++wizardShown_; };
+        hooks_.showFirstRunWizard = [this] {
+            ++wizardShown_;
+            return wizardGoesOn_;
+        };
         hooks_.signIn = [this] {
             ++signInShown_;
             return signInAccepts_;
@@ -63,6 +66,7 @@ protected:
     AppState app_;
     int restoreShown_ = 0, wizardShown_ = 0, signInShown_ = 0, slept_ = -1;
     bool signInAccepts_ = true;
+    bool wizardGoesOn_ = true;
     QString title_, yearLabel_, institutionLabel_;
 };
 
@@ -244,6 +248,14 @@ TEST_F(StartUpTest, RowWithoutLogoEndsTheProgram) {
     EXPECT_EQ(prompts_.last().text, QStringLiteral("Error in system initialisation\r\nSystem files are missing"));
     EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
     EXPECT_EQ(signInShown_, 0);
+}
+
+TEST_F(StartUpTest, WizardThatEndsTheProgramEndsTheStart) {
+    wizardGoesOn_ = false;
+    EXPECT_EQ(run(), StartUpResult::Ended);
+    EXPECT_EQ(wizardShown_, 1);
+    EXPECT_EQ(signInShown_, 0);
+    EXPECT_EQ(app_.gCn, nullptr);
 }
 
 TEST_F(StartUpTest, CancelledFirstSignInEnds) {
