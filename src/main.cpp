@@ -13,6 +13,8 @@
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
 #include "maintenance/frmRestore.h"
+#include "settings/InstitutionSheet.h"
+#include "settings/frmSchoolInfo.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
         ShowSpecialReport(state, file, withYear, mdiMain::instance());
     };
     services.showAdmRegReport = [](AppState& state, qint16 year) { ShowAdmRegReport(state, year, mdiMain::instance()); };
+    // System > Settings and the institution information sheet.
+    services.windows.insert(QStringLiteral("frmSchoolInfo"),
+                            [](AppState& state, QWidget* parent) { return MakeSchoolInfoWindow(state, parent); });
+    services.showInstitutionSheet = [](AppState& state) { ShowInstitutionSheet(state, mdiMain::instance()); };
 
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();

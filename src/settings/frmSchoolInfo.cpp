@@ -101,7 +101,17 @@ frmSchoolInfo* frmSchoolInfo::showWindow(AppState& app, QWidget* parent) {
 
 frmSchoolInfo* frmSchoolInfo::instance() { return theWindow; }
 
+QWidget* MakeSchoolInfoWindow(AppState& app, QWidget* parent) {
+    auto* w = new frmSchoolInfo(app, parent);
+    QPointer<QWidget> titled = parent ? parent->window() : nullptr;
+    QObject::connect(w, &frmSchoolInfo::mainTitleChanged, w, [titled](const QString& title) {
+        if (titled) titled->setWindowTitle(title);
+    });
+    return w;
+}
+
 frmSchoolInfo::frmSchoolInfo(AppState& app, QWidget* parent) : QWidget(parent, Qt::Window), app_(app) {
+    theWindow = this;
     setObjectName(QStringLiteral("frmSchoolInfo"));
     setWindowTitle(QStringLiteral("College Information"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -134,7 +144,7 @@ frmSchoolInfo::frmSchoolInfo(AppState& app, QWidget* parent) : QWidget(parent, Q
     cmdClose_ = new QPushButton(QStringLiteral("Close"), this);
     cmdClose_->setObjectName(QStringLiteral("cmdClose"));
     cmdClose_->setAutoDefault(false);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, cmdClose_, &QPushButton::click);
 
     auto* buttons = new QHBoxLayout;

@@ -29,6 +29,10 @@ class QTableWidget;
 class QTreeWidget;
 struct AppState;
 
+// For the main window's System > Settings: a new settings window, shown inside parent's window,
+// whose Save & Exit gives that window its new title.
+QWidget* MakeSchoolInfoWindow(AppState& app, QWidget* parent);
+
 class frmSchoolInfo : public QWidget {
     Q_OBJECT
 public:

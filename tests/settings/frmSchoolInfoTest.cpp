@@ -272,4 +272,22 @@ TEST_F(WindowTest, TheReservationEditorWritesAtOnceAndRefusesBadNumbers) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT Reservation FROM Category WHERE Category_Code=1")).toInt(), 25);
 }
 
+TEST_F(WindowTest, TheMainWindowsSettingsWindowRetitlesItOnSave) {
+    QWidget mainWindow;
+    mainWindow.setWindowTitle(QStringLiteral("Government PU College | PU0412, 2012-13"));
+    window_ = qobject_cast<frmSchoolInfo*>(MakeSchoolInfoWindow(app_, &mainWindow));
+    ASSERT_TRUE(window_);
+    EXPECT_EQ(frmSchoolInfo::instance(), window_.data());
+    window_->show();
+    click("cmdClose");
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Government PU College | PU0412, 2012-13"));
+
+    window_ = qobject_cast<frmSchoolInfo*>(MakeSchoolInfoWindow(app_, &mainWindow));
+    window_->show();
+    click("cmdSave");
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Government PU College-2012-13"));
+}
+
 }  // namespace
