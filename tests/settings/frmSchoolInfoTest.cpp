@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,6 +81,9 @@ TEST_F(WindowTest, OpeningShowsTheSettingsAndChangesNoSharedValue) {
     EXPECT_EQ(child<QComboBox>("lstAccYear")->currentText(), QStringLiteral("2012-13"));
     EXPECT_EQ(child<QLineEdit>("txtPhotoPath")->text(), QStringLiteral("Photo"));
     EXPECT_EQ(child<QLineEdit>("txtYRCode")->text(), QStringLiteral("2012-13"));
+    EXPECT_EQ(child<QDateEdit>("dtpStart_0")->date(), QDate(2012, 6, 1));
+    EXPECT_EQ(child<QDateEdit>("dtpEnd_1")->date(), QDate(2013, 3, 15));
+    EXPECT_GT(child<QDateEdit>("dtpEnd_1")->maximumDate(), QDate(2100, 1, 1));  // no fixed last date
     EXPECT_EQ(child<QLineEdit>("txtSMSpwd")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(child<QComboBox>("lstManagement")->currentIndex(), -1);
     EXPECT_EQ(child<QTableWidget>("gdCategory")->rowCount(), 8);
