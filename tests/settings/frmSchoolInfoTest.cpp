@@ -294,4 +294,19 @@ TEST_F(WindowTest, TheMainWindowsSettingsWindowRetitlesItOnSave) {
     EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Government PU College-2012-13"));
 }
 
+TEST_F(WindowTest, FolderButtonsReplaceTheFolderUnlessCancelled) {
+    open();
+    prompts_.setNextFolder(QStringLiteral("/srv/photos"));
+    click("cmdBrowse_0");
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Photo"));  // the box's text heads the picker
+    EXPECT_EQ(child<QLineEdit>("txtPhotoPath")->text(), QStringLiteral("/srv/photos"));
+    prompts_.setNextFolder(QString());
+    click("cmdBrowse_1");
+    EXPECT_EQ(child<QLineEdit>("txtBackupPath")->text(), QStringLiteral("Backup"));
+    click("cmdSave");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ph FROM Info WHERE AC='2012-13'")).toString(), QStringLiteral("/srv/photos"));
+    EXPECT_EQ(app_.gPhotoFolder, QStringLiteral("/srv/photos"));
+    EXPECT_EQ(app_.gBackupFolder, data_ + QStringLiteral("/Backup"));
+}
+
 }  // namespace
