@@ -15,6 +15,7 @@
 #include "maintenance/frmRestore.h"
 #include "settings/InstitutionSheet.h"
 #include "settings/frmSchoolInfo.h"
+#include "settings/frmStaff.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     services.windows.insert(QStringLiteral("frmSchoolInfo"),
                             [](AppState& state, QWidget* parent) { return MakeSchoolInfoWindow(state, parent); });
     services.showInstitutionSheet = [](AppState& state) { ShowInstitutionSheet(state, mdiMain::instance()); };
+    // Staff Information > Staff Register.
+    services.windows.insert(QStringLiteral("frmStaff"),
+                            [](AppState& state, QWidget* parent) -> QWidget* { return new frmStaff(state, parent); });
 
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();

@@ -1,8 +1,13 @@
 #include "shell/Accounts.h"
+#include "shell/MainWindowServices.h"
+#include "shell/mdiMain.h"
 #include "shell/UserRights.h"
 #include "shell/frmLogin.h"
 #include "StaffFixture.h"
 
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 namespace {
@@ -257,6 +262,43 @@ TEST_F(StaffAccountsTest, NewAccountSignsInWithItsIdOnceRightsAreGiven) {
     EXPECT_EQ(app_.gUserRights, 66);
     EXPECT_EQ(rights::ItemsGrantedBy(app_.gUserRights),
               (QSet<QString>{QStringLiteral("mnuAdmitNew"), QStringLiteral("mnuStaffReg"), QStringLiteral("mnuStaff")}));
+
+    // The main window of that user: Staff Information > Staff Register opens the one staff window,
+    // in which this user keeps staff records but gives no rights.
+    delete window_.data();
+    mainWindowServices() = MainWindowServices{};
+    mainWindowServices().windows.insert(QStringLiteral("frmStaff"), [](AppState& state, QWidget* parent) -> QWidget* {
+        return new frmStaff(state, parent);
+    });
+    mdiMain::setQuitHandler([] {});
+    app_.gAcademicYear = QStringLiteral("2016-17");
+    {
+        mdiMain main(app_);
+        main.setAttribute(Qt::WA_DeleteOnClose, false);
+        main.show();
+        EXPECT_TRUE(main.item(QStringLiteral("mnuStaff"))->isEnabled());
+        EXPECT_TRUE(main.item(QStringLiteral("mnuStaffReg"))->isEnabled());
+        EXPECT_FALSE(main.item(QStringLiteral("mnuSchoolInfo"))->isEnabled());
+        main.item(QStringLiteral("mnuStaffReg"))->trigger();
+        main.item(QStringLiteral("mnuStaffReg"))->trigger();
+        ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
+        QPointer<frmStaff> staffWindow = main.findChild<frmStaff*>();
+        ASSERT_TRUE(staffWindow);
+        EXPECT_TRUE(staffWindow->isVisible());
+        EXPECT_EQ(staffWindow->staffList().size(), 1);
+        staffWindow->cmdNew_Click();
+        EXPECT_FALSE(staffWindow->findChild<QWidget*>(QStringLiteral("fraRights"))->isEnabled());
+        staffWindow->cmdCancel_Click();
+        staffWindow->cmdCancel_Click();  // "Close"
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(staffWindow);
+
+        // A user without the staff rights has no way to it.
+        main.SetUserRights(2);
+        EXPECT_FALSE(main.item(QStringLiteral("mnuStaffReg"))->isEnabled());
+    }
+    mainWindowServices() = MainWindowServices{};
+    mdiMain::setQuitHandler(nullptr);
 }
 
 }  // namespace
