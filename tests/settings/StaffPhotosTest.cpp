@@ -272,3 +272,18 @@ TEST_F(StaffPhotosTest, FailedCopyKeepsTheOldPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StaffPhotosTest, DeletingTheRowLeavesItsPictures) {
+    ASSERT_TRUE(QDir().mkpath(staffFolder()));
+    ASSERT_TRUE(QFile::copy(red_, staffFolder() + QStringLiteral("/%1.jpg").arg(id_)));
+    ASSERT_TRUE(QFile::copy(blue_, staffFolder() + QStringLiteral("/%1S.jpg").arg(id_)));
+    open();
+    prompts_.setNextAnswer(ui::Answer::Yes);
+    click(QStringLiteral("cmdDelete"));
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_EQ(staffFiles(), (QStringList{QStringLiteral("%1.jpg").arg(id_), QStringLiteral("%1S.jpg").arg(id_)}));
+}
+
+}  // namespace
