@@ -42,6 +42,7 @@ SaveResult SaveSchoolInfo(AppState& app, const SchoolInfoChanges& c) {
         }
         WriteYearRow(cn, c.year, c.yearFields);
         if (c.schemes) WriteSchemes(cn, *c.schemes);
+        if (c.feeCodes) SaveFeeCodeGrid(cn, *c.feeCodes);
         tx.commit();
     } catch (const db::Error& e) {
         throw SettingsError(QStringLiteral("The settings could not be saved:\r\n") + e.message(), kSaveTitle);

@@ -4,6 +4,7 @@
 
 #include "settings/AcademicYears.h"
 #include "settings/CourseSchemes.h"
+#include "settings/FeeCodes.h"
 #include "settings/SchoolInfoDetails.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ struct SchoolInfoChanges {
     YearFields yearFields;
     QString logoFile;             // the picture chosen in this window; empty when none was chosen
     std::optional<std::vector<SchemeRow>> schemes;  // set when the course list was changed
+    std::optional<std::vector<FeeCodeRow>> feeCodes; // set when the fee-code grid was changed
 };
 
 struct SaveResult {
@@ -32,8 +34,8 @@ struct SaveResult {
     QStringList warnings;    // what the user must be told although the save went through
 };
 
-// Writes the changes. A refused year or a failed write throws SettingsError, and then nothing
-// is written and no shared value or setting changes. A logo above the size limit is refused with
+// Writes the changes. A refused year, a fee-code row that cannot be stored or a failed write
+// throws SettingsError, and then nothing is written and no shared value or setting changes. A logo above the size limit is refused with
 // its message and the rest is saved.
 SaveResult SaveSchoolInfo(AppState& app, const SchoolInfoChanges& changes);
 

@@ -40,7 +40,17 @@ namespace {
 
 QPointer<frmSchoolInfo> theWindow;
 
-enum Tab { kGeneral = 0, kAcademic = 1, kCourses = 2, kReservation = 3, kContact = 4, kSms = 5 };
+enum Tab {
+    kGeneral = 0,
+    kAcademic = 1,
+    kCourses = 2,
+    kReservation = 3,
+    kFeeHeads = 4,
+    kFeeCodes = 5,
+    kContact = 6,
+    kSms = 7,
+    kTabCount = 8
+};
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
@@ -118,11 +128,12 @@ frmSchoolInfo::frmSchoolInfo(AppState& app, QWidget* parent) : QWidget(parent, Q
 
     SSTab1_ = new QTabWidget(this);
     SSTab1_->setObjectName(QStringLiteral("SSTab1"));
-    const std::array<QString, 6> captions = {QStringLiteral("General"),     QStringLiteral("Academic"),
-                                             QStringLiteral("Courses"),     QStringLiteral("Reservation"),
-                                             QStringLiteral("Contact"),     QStringLiteral("SMS")};
-    std::array<QWidget*, 6> pages{};
-    for (int i = 0; i < 6; ++i) {
+    const std::array<QString, kTabCount> captions = {
+        QStringLiteral("General"),   QStringLiteral("Academic"),     QStringLiteral("Courses"),
+        QStringLiteral("Reservation"), QStringLiteral("Fee Heads"), QStringLiteral("Fee Stucture"),
+        QStringLiteral("Contact"),   QStringLiteral("SMS")};
+    std::array<QWidget*, kTabCount> pages{};
+    for (int i = 0; i < kTabCount; ++i) {
         pages[i] = new QWidget(SSTab1_);
         SSTab1_->addTab(pages[i], captions[i]);
     }
@@ -130,6 +141,8 @@ frmSchoolInfo::frmSchoolInfo(AppState& app, QWidget* parent) : QWidget(parent, Q
     buildAcademicTab(pages[kAcademic]);
     buildCoursesTab(pages[kCourses]);
     buildReservationTab(pages[kReservation]);
+    buildFeeHeadsTab(pages[kFeeHeads]);
+    buildFeeCodesTab(pages[kFeeCodes]);
     buildContactTab(pages[kContact]);
     buildSmsTab(pages[kSms]);
 
@@ -158,6 +171,7 @@ frmSchoolInfo::frmSchoolInfo(AppState& app, QWidget* parent) : QWidget(parent, Q
     layout->addLayout(buttons);
 
     buildCourseEditor();
+    buildFeePanel();
 
     connect(cmdSave_, &QPushButton::clicked, this, &frmSchoolInfo::cmdSave_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
@@ -506,6 +520,8 @@ void frmSchoolInfo::loadAll() {
     });
     loadStep("Reservation categories", [&] { fillPercentGrid(gdCategory_, PercentTable::Category); });
     loadStep("Sub reservations", [&] { fillPercentGrid(gdReservation_, PercentTable::Reservation); });
+    loadStep("Fee heads", [&] { LoadFeeHeads(); });
+    loadStep("Fee codes", [&] { LoadFeeCodeGrid(); });
     loading_ = false;
     if (!loadFailures_.isEmpty())
         ui::msgBox(QStringLiteral("Some settings could not be read:\r\n") + loadFailures_.join(QStringLiteral("\r\n")),
@@ -558,7 +574,10 @@ void frmSchoolInfo::fillPercentGrid(QTableWidget* grid, PercentTable table) {
 
 // ---- reactions ----
 
-void frmSchoolInfo::tabChanged(int index) { cmdNewCourse_->setVisible(index == kCourses); }
+void frmSchoolInfo::tabChanged(int index) {
+    cmdNewCourse_->setVisible(index == kCourses);
+    cmdNewFee_->setVisible(index == kFeeHeads);
+}
 
 void frmSchoolInfo::chkAskPhoto_Click() { chkBackupPhoto_->setEnabled(!chkAskPhoto_->isChecked()); }
 
@@ -769,6 +788,8 @@ bool frmSchoolInfo::eventFilter(QObject* watched, QEvent* event) {
         txtEntry_->event(event);
         return true;
     }
+    if (watched == gdHeads_ && event->type() == QEvent::KeyPress) return feeHeadKeyPress(static_cast<QKeyEvent*>(event));
+    if (watched == gdFee_ && event->type() == QEvent::KeyPress) return feeCodeKeyPress(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -802,6 +823,7 @@ void frmSchoolInfo::cmdSave_Click() {
     c.yearFields = yearFields();
     c.logoFile = logoFile_;
     if (schemes_.changed()) c.schemes = schemes_.rows();
+    if (feeCodesChanged_) c.feeCodes = feeCodeRows();
 
     SaveResult result;
     try {
@@ -817,6 +839,13 @@ void frmSchoolInfo::cmdSave_Click() {
 }
 
 void frmSchoolInfo::closeEvent(QCloseEvent* event) {
+    // The close box while a request runs stops the request, which then writes nothing; the
+    // window stays until the download has ended.
+    if (requestRunning_) {
+        cancelRequested_ = true;
+        event->ignore();
+        return;
+    }
     try {
         ReopenYearInfo(app_);
     } catch (const db::Error& e) {

@@ -1,11 +1,13 @@
 #pragma once
 // The settings window "College Information": general and contact details, the academic years,
-// the courses and combinations, the reservation percentages and the SMS gateway. Most changes
-// wait in the window until "Save && Exit"; "Close" drops them. The percentages and the option
-// "Start Nudi on Startup" are stored the moment they are entered.
+// the courses and combinations, the reservation percentages, the fee heads and fee codes and the
+// SMS gateway. Most changes wait in the window until "Save && Exit"; "Close" drops them. The
+// percentages, the fee heads, the fee downloads and the option "Start Nudi on Startup" are
+// stored the moment they are entered.
 
 #include "settings/AcademicYears.h"
 #include "settings/CourseSchemes.h"
+#include "settings/FeeCodes.h"
 #include "settings/ReservationPercentages.h"
 
 #include <QPointer>
@@ -14,13 +16,18 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMovie;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -57,6 +64,31 @@ public:
     void placeEntry(schoolinfo::PercentTable table);
     void SaveReservationCell();
 
+    // The fee heads.
+    void cmdNewFee_Click();
+    void cmdFeeOK_Click();
+    void cmdFeeCancel_Click();
+    void cmdFeeEdit_Click();
+    void cmdFeeDelete_Click();
+    // Places txtFee over the fee of the current row of gdHeads.
+    void placeFeeEditor();
+    void SaveHeadFeeCell();
+
+    // The fee codes.
+    // Places txtFeeEntry over the current cell of gdFee when it is a description.
+    void placeFeeEntry();
+    void CommitFeeCodeCell();
+    void cmdApply_Click();
+    void ShowDistribution(const QString& distribution);
+    QString TickedHeadIds() const;
+    bool feeCodesChanged() const { return feeCodesChanged_; }
+
+    // The fee structure and fee code downloads.
+    void cmdSync_Click();
+    void cmdDownload_Click();
+    // Whether a download is under way (from the press to the label's return to rest).
+    bool downloading() const { return downloading_; }
+
     // The logo picture chosen in this window, empty when none.
     const QString& chosenLogo() const { return logoFile_; }
     const schoolinfo::SchemeList& schemes() const { return schemes_; }
@@ -77,6 +109,9 @@ private:
     void buildReservationTab(QWidget* page);
     void buildContactTab(QWidget* page);
     void buildSmsTab(QWidget* page);
+    void buildFeeHeadsTab(QWidget* page);
+    void buildFeePanel();
+    void buildFeeCodesTab(QWidget* page);
 
     void loadAll();
     void loadStep(const char* what, const std::function<void()>& step);
@@ -91,6 +126,24 @@ private:
     void setEditorOpen(bool open, bool disableWindow);
     QTableWidget* gridOf(schoolinfo::PercentTable table) const;
 
+    void LoadFeeHeads();
+    void LoadFeeCodeGrid();
+    void feeHeadRowChanged(int row);
+    qint64 feeHeadId(int row) const;
+    bool feeHeadKeyPress(QKeyEvent* key);
+    bool feeCodeKeyPress(QKeyEvent* key);
+    bool rowHasFeeCode(int row) const;
+    int sexPosition() const;
+    void refreshTicks();
+    std::vector<schoolinfo::FeeCodeRow> feeCodeRows() const;
+
+    // Opening steps of a download and its request: the answer's text, or nothing when the
+    // download ends here (its closing steps are left to the caller).
+    std::optional<QString> fetchFeeFile(QLabel* animation, const QString& path);
+    void setDownloadRunning(bool running);
+    void playClip(QLabel* animation);
+    void endDownload();
+    int collegeType() const;
     AppState& app_;
     bool loading_ = true;
     QString logoFile_;
@@ -99,6 +152,13 @@ private:
     bool entryShown_ = false;
     schoolinfo::PercentTable entryTable_ = schoolinfo::PercentTable::Category;
     QStringList loadFailures_;
+    bool feeEditorShown_ = false;
+    bool feeEntryShown_ = false;
+    bool feeCodesChanged_ = false;
+    bool downloading_ = false;
+    bool requestRunning_ = false;
+    bool cancelRequested_ = false;
+    QMovie* clip_ = nullptr;  // the net.dat clip of the download under way
 
     QTabWidget* SSTab1_ = nullptr;
     QPushButton* cmdNewCourse_ = nullptr;
@@ -146,6 +206,32 @@ private:
     QTableWidget* gdCategory_ = nullptr;
     QTableWidget* gdReservation_ = nullptr;
     QLineEdit* txtEntry_ = nullptr;
+
+    // Fee Heads
+    QWidget* feeHeadsEdits_ = nullptr;  // everything of the tab a download leaves alone
+    QTableWidget* gdHeads_ = nullptr;
+    QLineEdit* txtFee_ = nullptr;
+    QPushButton* cmdNewFee_ = nullptr;
+    QPushButton* cmdFeeEdit_ = nullptr;
+    QPushButton* cmdFeeDelete_ = nullptr;
+    QFrame* fraFee_ = nullptr;
+    QLineEdit* txtHead_ = nullptr;
+    QLineEdit* txtNote_ = nullptr;
+    QPushButton* cmdFeeOK_ = nullptr;
+    QPushButton* cmdFeeCancel_ = nullptr;
+    QPushButton* cmdSync_ = nullptr;
+    QLabel* lblSync_ = nullptr;
+    QLabel* Animation1_ = nullptr;
+
+    // Fee Stucture
+    QWidget* feeCodesEdits_ = nullptr;
+    QTableWidget* gdFee_ = nullptr;
+    QLineEdit* txtFeeEntry_ = nullptr;
+    QListWidget* lstSex_ = nullptr;
+    QTreeWidget* lstFeeDistro_ = nullptr;
+    QPushButton* cmdApply_ = nullptr;
+    QPushButton* cmdDownload_ = nullptr;
+    QLabel* Animation2_ = nullptr;
 
     // Contact
     QPlainTextEdit* txtAddress_ = nullptr;
