@@ -10,6 +10,7 @@
 #include "shell/AppState.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
+#include "TemplateDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,6 @@
 
 namespace college_test {
 
-inline const QByteArray kKey = "Fe3Cu7Kx9Qm4Zt";
 
 struct Shown {
     frmRepBase* window;
@@ -33,9 +33,7 @@ class CollegeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString data = folders_.dataFolder();
-        QDir().mkpath(data);
-        ASSERT_TRUE(QFile::copy(folders_.programFolder() + QStringLiteral("/sysinc.dat"), data + QStringLiteral("/pua")));
-        app_.gCn = db::Database::open(data + QStringLiteral("/pua"), kKey);
+        app_.gCn = testing_support::OpenTemplateCopy(data + QStringLiteral("/pua"));
         app_.gDataFolder = data;
         app_.gPhotoFolder = data + QStringLiteral("/Photo");
         app_.gCollegeName = QStringLiteral("Government PU College");

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
+#include "TemplateDatabase.h"
 
 #include <QFile>
 
@@ -12,15 +13,12 @@ namespace {
 
 using testing_support::ScriptedPrompter;
 
-const QByteArray kKey = "Fe3Cu7Kx9Qm4Zt";
 const QString kUpdated = QStringLiteral("Database Updated for New version 6.9.6");
 
 class DatabaseUpgradeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = folders_.root() + QStringLiteral("/pua");
-        ASSERT_TRUE(QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/sysinc.dat"), path_));
-        cn_ = db::Database::open(path_, kKey);
+        cn_ = testing_support::OpenTemplateCopy(folders_.root() + QStringLiteral("/pua"));
     }
 
     QString stamp() {
@@ -28,7 +26,6 @@ protected:
     }
 
     testing_support::TempFolders folders_{false};
-    QString path_;
     std::unique_ptr<db::Database> cn_;
     ScriptedPrompter prompts_;
 };

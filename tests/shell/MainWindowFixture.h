@@ -8,6 +8,7 @@
 #include "shell/mdiMain.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
+#include "TemplateDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,7 @@
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir().mkpath(folders_.dataFolder());
-        const QString pua = folders_.dataFolder() + QStringLiteral("/pua");
-        ASSERT_TRUE(QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/sysinc.dat"), pua));
-        QFile::setPermissions(pua, QFile::ReadOwner | QFile::WriteOwner);
-        app_.gCn = db::Database::open(pua, "Fe3Cu7Kx9Qm4Zt");
+        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
         app_.gDataFolder = folders_.dataFolder();
         app_.gAcademicYear = QStringLiteral("2016-17");
         app_.gCollegeName = QStringLiteral("GOVT PU COLLEGE");

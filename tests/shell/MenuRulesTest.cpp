@@ -8,6 +8,7 @@
 #include "shell/UserRights.h"
 #include "shell/YearMenus.h"
 #include "TempFolders.h"
+#include "TemplateDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,11 +96,7 @@ TEST(MainMenuDesignTable, NamesAreUniqueAndSubmenusAreKnown) {
 class DatabaseRules : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir().mkpath(folders_.dataFolder());
-        const QString pua = folders_.dataFolder() + QStringLiteral("/pua");
-        ASSERT_TRUE(QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/sysinc.dat"), pua));
-        QFile::setPermissions(pua, QFile::ReadOwner | QFile::WriteOwner);
-        cn_ = db::Database::open(pua, "Fe3Cu7Kx9Qm4Zt");
+        cn_ = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
         cn_->exec(QStringLiteral("DELETE FROM message"));
     }
     void addMessage(const QString& text, const QVariant& font, bool shown) {

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
+#include "TemplateDatabase.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -24,9 +25,7 @@ const QString kKey = QStringLiteral("Zn7Kr2Tl9Xq4");
 class SignInTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString path = folders_.root() + QStringLiteral("/pua");
-        ASSERT_TRUE(QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/sysinc.dat"), path));
-        app_.gCn = db::Database::open(path, "Fe3Cu7Kx9Qm4Zt");
+        app_.gCn = testing_support::OpenTemplateCopy(folders_.root() + QStringLiteral("/pua"));
         app_.gCipherKey = kKey;
         app_.db().exec(QStringLiteral("DELETE FROM mastar"));
         addAccount(QStringLiteral("ravi"), QStringLiteral("Secret 1"), QStringLiteral(" 7"), 1, QStringLiteral("Ravi Kumar"));
