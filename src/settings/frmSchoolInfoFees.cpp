@@ -205,6 +205,8 @@ void frmSchoolInfo::buildFeeCodesTab(QWidget* page) {
     lstFeeDistro_->setObjectName(QStringLiteral("lstFeeDistro"));
     lstFeeDistro_->setRootIsDecorated(false);
     lstFeeDistro_->setHeaderLabels({QStringLiteral("Id"), QStringLiteral("Fee Head"), QStringLiteral("Fee")});
+    lstFeeDistro_->setColumnWidth(0, twips(900));
+    lstFeeDistro_->setColumnWidth(1, twips(2500));
     cmdApply_ = button(feeCodesEdits_, "cmdApply", QStringLiteral("Apply"));
 
     auto* distribution = new QVBoxLayout;

@@ -38,7 +38,7 @@ QByteArray codeFile(const QString& year) {
         .toUtf8();
 }
 
-class DownloadTest : public FeeWindowTest {
+class FeeDownloadTest : public FeeWindowTest {
 protected:
     void SetUp() override {
         FeeWindowTest::SetUp();
@@ -78,7 +78,7 @@ protected:
     LocalHttpServer server_;
 };
 
-TEST_F(DownloadTest, TheFeeStructureOfEachTypeIsPreviewedAndLoaded) {
+TEST_F(FeeDownloadTest, TheFeeStructureOfEachTypeIsPreviewedAndLoaded) {
     struct Case {
         int type;
         QString title;
@@ -115,7 +115,7 @@ TEST_F(DownloadTest, TheFeeStructureOfEachTypeIsPreviewedAndLoaded) {
     EXPECT_EQ(server_.requests(), QStringList(3, kStructurePath));
 }
 
-TEST_F(DownloadTest, AStructureOfAnotherYearAsksFirst) {
+TEST_F(FeeDownloadTest, AStructureOfAnotherYearAsksFirst) {
     serve(kStructurePath, structureFile(QStringLiteral("2016-17")));
     openAs(1, kFeeHeadsTab);
     prompts_.setNextAnswer(ui::Answer::No);
@@ -143,7 +143,7 @@ TEST_F(DownloadTest, AStructureOfAnotherYearAsksFirst) {
     EXPECT_EQ(fee(1).toInt(), 1500);
 }
 
-TEST_F(DownloadTest, TheFeeCodesOfTheTypeReplaceAllCodes) {
+TEST_F(FeeDownloadTest, TheFeeCodesOfTheTypeReplaceAllCodes) {
     serve(QStringLiteral("/man/pucfee2.csv"), codeFile(QStringLiteral("2012-13")));
     openAs(2, kFeeCodesTab);
     click("cmdDownload");
@@ -160,7 +160,7 @@ TEST_F(DownloadTest, TheFeeCodesOfTheTypeReplaceAllCodes) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM feecode")).toInt(), 20);
 }
 
-TEST_F(DownloadTest, FeeCodesOfAnotherYearAskFirst) {
+TEST_F(FeeDownloadTest, FeeCodesOfAnotherYearAskFirst) {
     serve(QStringLiteral("/man/pucfee0.csv"), codeFile(QStringLiteral("2013-14")));
     openAs(0, kFeeCodesTab);
     prompts_.setNextAnswer(ui::Answer::No);
@@ -175,7 +175,7 @@ TEST_F(DownloadTest, FeeCodesOfAnotherYearAskFirst) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT descr FROM feecode WHERE code=2")).toString(), QStringLiteral("Arts"));
 }
 
-TEST_F(DownloadTest, EveryFailedAnswerLeavesTheDataAsItWas) {
+TEST_F(FeeDownloadTest, EveryFailedAnswerLeavesTheDataAsItWas) {
     struct Case {
         const char* what;
         LocalHttpServer::Reply reply;
@@ -216,7 +216,7 @@ TEST_F(DownloadTest, EveryFailedAnswerLeavesTheDataAsItWas) {
     }
 }
 
-TEST_F(DownloadTest, NoServerAddressIsReported) {
+TEST_F(FeeDownloadTest, NoServerAddressIsReported) {
     settings::setText(QString::fromLatin1(net::ServerBaseUrlSettingName), QString());
     openAs(0, kFeeHeadsTab);
     click("cmdSync");
@@ -225,7 +225,7 @@ TEST_F(DownloadTest, NoServerAddressIsReported) {
     EXPECT_TRUE(server_.requests().isEmpty());
 }
 
-TEST_F(DownloadTest, ARejectedFeeStructureWritesNothing) {
+TEST_F(FeeDownloadTest, ARejectedFeeStructureWritesNothing) {
     struct Case {
         const char* what;
         QByteArray body;
@@ -257,7 +257,7 @@ TEST_F(DownloadTest, ARejectedFeeStructureWritesNothing) {
     }
 }
 
-TEST_F(DownloadTest, ARejectedFeeCodeFileWritesNothing) {
+TEST_F(FeeDownloadTest, ARejectedFeeCodeFileWritesNothing) {
     struct Case {
         const char* what;
         QString body;
@@ -288,7 +288,7 @@ TEST_F(DownloadTest, ARejectedFeeCodeFileWritesNothing) {
     }
 }
 
-TEST_F(DownloadTest, WhileARequestRunsTheWindowRefusesSecondActions) {
+TEST_F(FeeDownloadTest, WhileARequestRunsTheWindowRefusesSecondActions) {
     LocalHttpServer::Reply slow{200, structureFile(QStringLiteral("2012-13")) + QByteArray(6000, ' ') + ";"};
     slow.pauseMs = 150;
     server_.setReply(kStructurePath, slow);
@@ -321,7 +321,7 @@ TEST_F(DownloadTest, WhileARequestRunsTheWindowRefusesSecondActions) {
     EXPECT_TRUE(child<QComboBox>("lstCollegeType")->isEnabled());
 }
 
-TEST_F(DownloadTest, TheCloseBoxStopsTheRequestAndWritesNothing) {
+TEST_F(FeeDownloadTest, TheCloseBoxStopsTheRequestAndWritesNothing) {
     LocalHttpServer::Reply slow{200, codeFile(QStringLiteral("2012-13")) + QByteArray(8000, ' ') + ";"};
     slow.pauseMs = 150;
     server_.setReply(QStringLiteral("/man/pucfee0.csv"), slow);
