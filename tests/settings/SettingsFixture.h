@@ -8,6 +8,7 @@
 #include "shell/CryptText.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
+#include "TemplateDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +18,13 @@
 
 namespace settings_test {
 
-inline const QByteArray kDbKey = "Fe3Cu7Kx9Qm4Zt";
 inline const QString kCipherKey = QStringLiteral("Zn7Kr2Tl9Xq4");
 
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data_ = folders_.dataFolder();
-        QDir().mkpath(data_);
-        ASSERT_TRUE(QFile::copy(folders_.programFolder() + QStringLiteral("/sysinc.dat"), data_ + QStringLiteral("/pua")));
-        app_.gCn = db::Database::open(data_ + QStringLiteral("/pua"), kDbKey);
+        app_.gCn = testing_support::OpenTemplateCopy(data_ + QStringLiteral("/pua"));
         app_.gCipherKey = kCipherKey;
         app_.gDataFolder = data_;
         app_.gCollegeName = QStringLiteral("Government PU College");

@@ -11,6 +11,7 @@
 #include "shell/PasswordHash.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
+#include "TemplateDatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,15 +32,11 @@
 namespace staff_testing {
 
 inline const QString kCipherKey = QStringLiteral("Zn7Kr2Tl9Xq4");
-inline const QByteArray kDbKey = "Fe3Cu7Kx9Qm4Zt";
 
 class StaffFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(folders_.dataFolder()));
-        const QString path = folders_.dataFolder() + QStringLiteral("/pua");
-        ASSERT_TRUE(QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/sysinc.dat"), path));
-        app_.gCn = db::Database::open(path, kDbKey);
+        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
         app_.gCipherKey = kCipherKey;
         app_.gDataFolder = folders_.dataFolder();
         app_.gPhotoFolder = folders_.dataFolder() + QStringLiteral("/Photo");
