@@ -1,6 +1,6 @@
 // The settings window driven through its controls: opening, Close, Save & Exit with the year,
 // the logo, the course editor and the reservation editor.
-#include "SettingsFixture.h"
+#include "SchoolInfoWindowFixture.h"
 
 #include "settings/frmSchoolInfo.h"
 #include "shell/UserSettings.h"
@@ -24,36 +24,8 @@ using settings_test::SettingsTest;
 
 namespace {
 
-class WindowTest : public SettingsTest {
+class WindowTest : public settings_test::SchoolInfoWindowTest {
 protected:
-    void SetUp() override {
-        SettingsTest::SetUp();
-        db().exec(QStringLiteral("DELETE FROM Info"));
-        db().exec(QStringLiteral("INSERT INTO Info (D1, D2, D3, D4, AC, ph, bk) VALUES "
-                                 "('2012-06-01', '2012-09-30', '2012-10-15', '2013-03-15', '2012-13', 'Photo', 'Backup')"));
-        settings::setText(QStringLiteral("ACYEAR"), QStringLiteral("2012-13"));
-    }
-    void TearDown() override {
-        if (window_) delete window_;
-    }
-
-    frmSchoolInfo* open() {
-        window_ = frmSchoolInfo::showWindow(app_);
-        return window_;
-    }
-    template <typename T>
-    T* child(const char* name) {
-        T* w = window_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
-    // Whether the window has closed (and gone, as it deletes itself on closing).
-    bool closed() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return window_.isNull();
-    }
-
     // A JPEG of exactly size bytes (a small picture with filler after its end).
     QString jpegOfSize(const QString& name, qint64 size) {
         QImage image(40, 30, QImage::Format_RGB32);
@@ -69,8 +41,6 @@ protected:
         f.write(bytes);
         return path;
     }
-
-    QPointer<frmSchoolInfo> window_;
 };
 
 TEST_F(WindowTest, OpeningShowsTheSettingsAndChangesNoSharedValue) {
