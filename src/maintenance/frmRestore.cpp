@@ -66,9 +66,9 @@ frmRestore::frmRestore(AppState& app, Mode mode, std::function<void()> restartPr
     resize(560, 320);
 
     connect(cmdPath_, &QPushButton::clicked, this, &frmRestore::cmdPath_Click);
-    connect(lstFile_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) lstFile_Click();
-    });
+    // The selection, not the current row: the list makes its first row current when it takes
+    // the focus, so a click on that row changes only the selection.
+    connect(lstFile_, &QListWidget::itemSelectionChanged, this, &frmRestore::lstFile_Click);
     connect(cmdDel_, &QPushButton::clicked, this, &frmRestore::cmdDel_Click);
     connect(cmdRestore_, &QPushButton::clicked, this, &frmRestore::cmdRestore_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::reject);

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -150,6 +152,20 @@ TEST_F(RestoreTest, WindowListsArchivesAndReadsTheComment) {
     EXPECT_TRUE(window.lblComment()->text().endsWith(QStringLiteral("\r\n\r\ncomment of old")));
     EXPECT_FALSE(window.timer1()->isActive());
     EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+TEST_F(RestoreTest, ClickOnTheRowTheFocusMadeCurrentShowsTheArchive) {
+    backupOf(QStringLiteral("201603010905.zip"), QStringLiteral("March"));
+    frmRestore window(app_, frmRestore::Mode::Menu);
+    window.show();
+    // Taking the focus makes the first row current without choosing it.
+    window.lstFile()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.lblComment()->text().isEmpty());
+    QListWidget* list = window.lstFile();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_TRUE(window.lblComment()->text().startsWith(QStringLiteral("Backup took on : ")));
+    EXPECT_TRUE(window.timer1()->isActive());
 }
 
 TEST_F(RestoreTest, LargeArchiveAsksBeforeReadingTheComment) {
