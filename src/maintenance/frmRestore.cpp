@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -203,7 +204,9 @@ void frmRestore::cmdRestore_Click() {
     progress.lblProgress()->setText(QStringLiteral("Restoration under progress wait for a while.\r\n"
                                                    "Restarting the application"));
     QApplication::processEvents();
+    // Start-up, run again by the restart, unloads the progress window.
+    const QPointer<frmProgress> shown(&progress);
     if (restartProgram_) restartProgram_();
-    progress.hide();
+    if (shown) shown->hide();
     close();
 }

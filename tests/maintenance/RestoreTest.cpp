@@ -4,6 +4,7 @@
 #include "maintenance/frmRestore.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
+#include "shell/frmProgress.h"
 
 #include "MaintenanceFixture.h"
 
@@ -212,6 +213,8 @@ TEST_F(RestoreTest, MenuRestoreRestartsOnTheRestoredData) {
     frmRestore window(app_, frmRestore::Mode::Menu, [&] {
         ++restarts;
         markerAtRestart = app_.gCn->scalar(QStringLiteral("SELECT F01 FROM MSSysInfo WHERE ID=1")).toString();
+        // Start-up, run again, unloads the progress window the restore showed.
+        frmProgress::unload();
     });
     window.cmdRestore_Click();  // nothing chosen: nothing happens
     EXPECT_EQ(restarts, 0);
