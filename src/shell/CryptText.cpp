@@ -2,7 +2,7 @@
 
 #include "shell/Rijndael.h"
 
-#include <QSettings>
+#include "platform/runtime/UserStore.h"
 
 namespace {
 
@@ -50,6 +50,5 @@ std::optional<QString> CryptText(const QString& text, const QString& key, bool d
 }
 
 QString CipherKeyFromSettings() {
-    const QSettings settings(QStringLiteral("TRNV"), QStringLiteral("PITTING"));
-    return settings.value(QLatin1String(CipherKeySettingName), kDefaultCipherKey).toString();
+    return settings::text(QLatin1String(CipherKeySettingName), kDefaultCipherKey);
 }

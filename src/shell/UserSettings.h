@@ -1,18 +1,12 @@
 #pragma once
-// The per-user settings store: texts kept per user under the application key TRNV, section
-// PITTING (on Linux ~/.config/TRNV/PITTING.conf). Each read names the default
-// returned when the key has never been written.
-//
-// Besides the keys the windows keep (ACYEAR, NUDI, BKUPH, ASKPH, REG, SORT, ADMIT, FTCIC), the
-// built-in secrets and waits of the program live here as settings whose defaults are the values
-// the program has always used.
+// The program's own settings in the per-user store: the built-in secrets and waits of the
+// program live there as settings whose defaults are the values the program has always used.
+
+#include "platform/runtime/UserStore.h"
 
 #include <QString>
 
 namespace settings {
-
-QString text(const QString& key, const QString& defaultText);
-void setText(const QString& key, const QString& value);
 
 // The key of the database file.
 QString databasePassword();

@@ -3,7 +3,7 @@
 #include "platform/ui/Prompts.h"
 
 #include <QApplication>
-#include <QSettings>
+#include "platform/runtime/UserStore.h"
 #include <QVariant>
 #include <QWidget>
 
@@ -17,8 +17,7 @@ constexpr const char* kSavedFontProperty = "fontBeforeKannada";
 }  // namespace
 
 QString fontName() {
-    const QSettings settings(QStringLiteral("TRNV"), QStringLiteral("PITTING"));
-    const QString name = settings.value(QLatin1String(kFontSetting), kDefaultFontName).toString();
+    const QString name = settings::text(QLatin1String(kFontSetting), kDefaultFontName);
     return name.isEmpty() ? kDefaultFontName : name;
 }
 

@@ -1,13 +1,11 @@
 #include "platform/net/NetSettings.h"
 
-#include <QSettings>
+#include "platform/runtime/UserStore.h"
 
 namespace net {
 
 namespace {
-QString setting(const char* key) {
-    return QSettings(QStringLiteral("TRNV"), QStringLiteral("PITTING")).value(QLatin1String(key)).toString();
-}
+QString setting(const char* key) { return settings::text(QLatin1String(key)); }
 }  // namespace
 
 QString serverBaseUrl() {

@@ -4,8 +4,8 @@
 
 #include "platform/db/Database.h"
 #include "TempFolders.h"
+#include "TemplateDatabase.h"
 
-#include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 namespace template_test {
 
-inline const QByteArray kTemplateKey = "Fe3Cu7Kx9Qm4Zt";
+using testing_support::kTemplateKey;
 
 inline QString builtTemplatePath() {
     return testing_support::builtProgramFolder() + QStringLiteral("/sysinc.dat");
@@ -24,8 +24,7 @@ class TemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         copy_ = folders_.root() + QStringLiteral("/sysinc.dat");
-        ASSERT_TRUE(QFile::copy(builtTemplatePath(), copy_)) << "the template has not been built";
-        cn_ = db::Database::open(copy_, kTemplateKey);
+        cn_ = testing_support::OpenTemplateCopy(copy_);
     }
 
     qint64 count(const QString& sql, const QVariantList& values = {}) {
