@@ -9,9 +9,9 @@
 
 namespace staff {
 
-// A stored row. Null texts read as empty; a missing or unreadable date is no date.
-struct StaffRow {
-    qint64 id = 0;
+// The details a row keeps and a save writes. Null texts read as empty; a missing or
+// unreadable date is no date.
+struct StaffDetails {
     QString name;
     QString hesaru;
     QString uid;
@@ -25,25 +25,18 @@ struct StaffRow {
     QString phone;      // phone under "Correspondence"
     QString cadd;       // address under "Permanent"
     QString cPhone;     // phone under "Permanent"
-    QVariant usr;       // the enciphered rights text as stored
+};
+
+// A stored row.
+struct StaffRow : StaffDetails {
+    qint64 id = 0;
+    QVariant usr;  // the enciphered rights text as stored
 };
 
 // What a save writes, taken from the window's boxes: name, Kannada name, user id and employee
 // code already trimmed; the rest as shown. A date that is not set is not written.
-struct StaffEntry {
-    QString name;
-    QString hesaru;
-    QString uid;
-    QString ecd;
-    QString desn;
-    QString quali;
-    std::optional<QDate> doa;
-    std::optional<QDate> dob;
-    bool male = true;
-    QString padd;
-    QString phone;
-    QString cadd;
-    QString cPhone;
+struct StaffEntry : StaffDetails {
+    StaffEntry() { male = true; }
     qint16 rights = 0;
 };
 

@@ -152,20 +152,11 @@ bool UpdateStaff(db::Database& db, qint64 id, const StaffEntry& entry, std::opti
 StaffRow RowFromEntry(qint64 id, const StaffEntry& entry, const StaffRow* stored,
                       std::optional<qint16> rights, const QString& cipherKey) {
     StaffRow r;
+    static_cast<StaffDetails&>(r) = entry;
     r.id = id;
-    r.name = entry.name;
-    r.hesaru = entry.hesaru;
-    r.uid = entry.uid;
-    r.ecd = entry.ecd;
-    r.desn = entry.desn;
-    r.quali = entry.quali;
-    r.doa = entry.doa ? entry.doa : (stored ? stored->doa : std::nullopt);
-    r.dob = entry.dob ? entry.dob : (stored ? stored->dob : std::nullopt);
-    r.male = entry.male;
-    r.padd = entry.padd;
-    r.phone = entry.phone;
-    r.cadd = entry.cadd;
-    r.cPhone = entry.cPhone;
+    // A date the save does not write keeps the stored one.
+    if (!r.doa && stored) r.doa = stored->doa;
+    if (!r.dob && stored) r.dob = stored->dob;
     if (rights)
         r.usr = encipheredRights(*rights, cipherKey);
     else if (stored)
