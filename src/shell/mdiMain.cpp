@@ -638,11 +638,6 @@ void mdiMain::ComposeBackground() {
 
 // ---- events ---------------------------------------------------------------------------------
 
-void mdiMain::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    ComposeBackground();
-}
-
 void mdiMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) ComposeBackground();
