@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/report/PagePainter.h"
 #include "reports/ReportOpening.h"
-#include "shell/AppState.h"
+#include "common/AppState.h"
 
 #include <QApplication>
 #include <QBuffer>

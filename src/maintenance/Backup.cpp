@@ -8,10 +8,9 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/Prompts.h"
-#include "shell/AppState.h"
-#include "shell/FileHelpers.h"
-#include "shell/StartUp.h"
-#include "shell/UserSettings.h"
+#include "common/AppState.h"
+#include "common/FileHelpers.h"
+#include "common/UserSettings.h"
 
 #include <QDir>
 #include <QFile>

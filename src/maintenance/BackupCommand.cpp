@@ -3,7 +3,7 @@
 #include "maintenance/Backup.h"
 #include "maintenance/frmRAR.h"
 #include "maintenance/frmRestore.h"
-#include "shell/frmProgress.h"
+#include "common/frmProgress.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "maintenance/MaintenanceError.h"
 #include "platform/db/Database.h"
-#include "shell/CryptText.h"
+#include "common/CryptText.h"
 
 #include <QRegularExpression>
 #include <QUrl>

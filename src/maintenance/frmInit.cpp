@@ -9,9 +9,8 @@
 #include "platform/runtime/AppPaths.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/Prompts.h"
-#include "shell/AppState.h"
-#include "shell/FileHelpers.h"
-#include "shell/StartUp.h"
+#include "common/AppState.h"
+#include "common/FileHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,11 +7,10 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/AppPaths.h"
 #include "platform/ui/Prompts.h"
-#include "shell/AppState.h"
-#include "shell/BrowseForFolder.h"
-#include "shell/FileHelpers.h"
-#include "shell/StartUp.h"
-#include "shell/frmProgress.h"
+#include "common/AppState.h"
+#include "common/BrowseForFolder.h"
+#include "common/FileHelpers.h"
+#include "common/frmProgress.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "platform/report/ReportError.h"
 #include "reports/PrinterDefaults.h"
-#include "shell/AppState.h"
-#include "shell/FileHelpers.h"
-#include "shell/NumberWords.h"
+#include "common/AppState.h"
+#include "common/FileHelpers.h"
+#include "common/NumberWords.h"
 
 #include <QDir>
 #include <QFileInfo>

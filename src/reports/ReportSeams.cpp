@@ -1,7 +1,7 @@
 #include "reports/ReportSeams.h"
 
 #include "reports/frmRepBase.h"
-#include "shell/frmProgress.h"
+#include "common/frmProgress.h"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>

@@ -10,7 +10,7 @@
 #include "platform/ui/Prompts.h"
 #include "reports/PrinterDefaults.h"
 #include "reports/ReportSeams.h"
-#include "shell/AppState.h"
+#include "common/AppState.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -65,7 +65,7 @@ std::vector<SchemeRow> LoadSchemes(db::Database& cn) {
     while (st.step()) {
         SchemeRow row;
         row.course = CourseFromNumber(st.isNull(0) ? 0 : st.value(0).toInt());
-        const QString code = st.isNull(1) ? QString() : st.value(1).toString();
+        const QString code = st.text(1);
         for (int k = 0; k < 4; ++k) {
             const QString part = code.mid(2 * k, 2);
             title.reset();

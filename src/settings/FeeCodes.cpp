@@ -12,8 +12,6 @@ namespace schoolinfo {
 
 namespace {
 
-QString textOf(const db::Statement& st, int column) { return st.isNull(column) ? QString() : st.value(column).toString(); }
-
 // A number cell as the value to store: NULL for an empty cell, a whole number where it is one.
 QVariant numberValue(const QString& cell, const QString& what, const QString& code) {
     const QString text = cell.trimmed();
@@ -33,7 +31,7 @@ std::vector<FeeCodeRow> LoadFeeCodes(db::Database& cn) {
     db::Statement st = cn.prepare(QStringLiteral("SELECT code, descr, boys, girls, bfd, gfd FROM feecode ORDER BY code"));
     std::vector<FeeCodeRow> rows;
     while (st.step())
-        rows.push_back({textOf(st, 0), textOf(st, 1), textOf(st, 2), textOf(st, 3), textOf(st, 4), textOf(st, 5)});
+        rows.push_back({st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5)});
     return rows;
 }
 

@@ -68,7 +68,7 @@ FeeStructure ReadFeeStructure(db::Database& cn, const QString& answer, int colle
                                   "not have.")
                        .arg(i));
         structure.lines.push_back(
-            {static_cast<qint64>(i), st.isNull(0) ? QString() : st.value(0).toString(), fields.at(i), vb::Val(fields.at(i))});
+            {static_cast<qint64>(i), st.text(0), fields.at(i), vb::Val(fields.at(i))});
     }
     return structure;
 }

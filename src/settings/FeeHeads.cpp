@@ -9,8 +9,6 @@ namespace schoolinfo {
 
 namespace {
 
-QString textOf(const db::Statement& st, int column) { return st.isNull(column) ? QString() : st.value(column).toString(); }
-
 bool isWordSeparator(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0);
 }
@@ -20,7 +18,7 @@ bool isWordSeparator(QChar c) {
 std::vector<FeeHead> LoadFeeHeads(db::Database& cn) {
     db::Statement st = cn.prepare(QStringLiteral("SELECT id, Head, fee FROM heads ORDER BY id"));
     std::vector<FeeHead> heads;
-    while (st.step()) heads.push_back({st.value(0).toLongLong(), textOf(st, 1), textOf(st, 2)});
+    while (st.step()) heads.push_back({st.value(0).toLongLong(), st.text(1), st.text(2)});
     return heads;
 }
 

@@ -5,8 +5,8 @@
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/Prompts.h"
 #include "reports/ReportLaunchers.h"
-#include "shell/AppState.h"
-#include "shell/CryptText.h"
+#include "common/AppState.h"
+#include "common/CryptText.h"
 
 #include <QStringList>
 #include <QVariant>

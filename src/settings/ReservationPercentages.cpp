@@ -9,8 +9,6 @@ namespace schoolinfo {
 
 namespace {
 
-QString textOf(const db::Statement& st, int column) { return st.isNull(column) ? QString() : st.value(column).toString(); }
-
 const QString kTitle = QStringLiteral("Reservation");
 
 }  // namespace
@@ -20,7 +18,7 @@ std::vector<PercentRow> LoadPercentRows(db::Database& cn, PercentTable table) {
                                       ? QStringLiteral("SELECT * FROM Category ORDER BY Category_Code")
                                       : QStringLiteral("SELECT * FROM Reservation ORDER BY ID"));
     std::vector<PercentRow> rows;
-    while (st.step()) rows.push_back({textOf(st, 0), textOf(st, 1), textOf(st, 2)});
+    while (st.step()) rows.push_back({st.text(0), st.text(1), st.text(2)});
     return rows;
 }
 

@@ -4,9 +4,9 @@
 #include "platform/db/RecordSet.h"
 #include "platform/runtime/VbRuntime.h"
 #include "settings/SettingsError.h"
-#include "shell/AppState.h"
-#include "shell/CryptText.h"
-#include "shell/UserSettings.h"
+#include "common/AppState.h"
+#include "common/CryptText.h"
+#include "common/UserSettings.h"
 
 namespace schoolinfo {
 
@@ -85,7 +85,7 @@ SmsSettings LoadSmsSettings(db::Database& cn, const QString& collegeName, const 
     auto read = [&](const QString& key, const QString& defaultText) -> std::optional<QString> {
         db::Statement st = cn.prepare(QStringLiteral("SELECT descr FROM misc WHERE keyitem=?"));
         st.bind(1, key);
-        if (st.step()) return st.isNull(0) ? QString() : st.value(0).toString();
+        if (st.step()) return st.text(0);
         cn.exec(QStringLiteral("INSERT INTO misc (keyitem,descr) VALUES (?,?)"), {key, defaultText});
         return std::nullopt;
     };

@@ -2,11 +2,10 @@
 
 #include "platform/db/Database.h"
 #include "settings/SettingsError.h"
-#include "shell/AppState.h"
-#include "shell/FileHelpers.h"
-#include "shell/InstitutionInfo.h"
-#include "shell/StartUp.h"
-#include "shell/UserSettings.h"
+#include "common/AppState.h"
+#include "common/FileHelpers.h"
+#include "common/PictureFields.h"
+#include "common/UserSettings.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "settings/StaffPhotos.h"
 
-#include "shell/FileHelpers.h"
+#include "common/FileHelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
 #include "settings/UserRightsChecks.h"
-#include "shell/Accounts.h"
-#include "shell/CryptText.h"
-#include "shell/PasswordHash.h"
+#include "common/Accounts.h"
+#include "common/CryptText.h"
+#include "common/PasswordHash.h"
 
 namespace staff {
 

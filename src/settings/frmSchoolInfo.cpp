@@ -6,10 +6,10 @@
 #include "settings/SchoolInfoDetails.h"
 #include "settings/SchoolInfoSave.h"
 #include "settings/SettingsError.h"
-#include "shell/AppState.h"
-#include "shell/BrowseForFolder.h"
-#include "shell/FileHelpers.h"
-#include "shell/UserSettings.h"
+#include "common/AppState.h"
+#include "common/BrowseForFolder.h"
+#include "common/FileHelpers.h"
+#include "common/UserSettings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -11,8 +11,8 @@
 #include "platform/ui/Prompts.h"
 #include "settings/FeeDownloads.h"
 #include "settings/SettingsError.h"
-#include "shell/AppState.h"
-#include "shell/FileHelpers.h"
+#include "common/AppState.h"
+#include "common/FileHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "settings/FeeCodes.h"
 #include "settings/FeeHeads.h"
 #include "settings/SettingsError.h"
-#include "shell/AppState.h"
+#include "common/AppState.h"
 
 #include <QFormLayout>
 #include <QFrame>

@@ -4,8 +4,8 @@
 #include "platform/kannada/KannadaTyping.h"
 #include "platform/ui/Prompts.h"
 #include "settings/StaffPhotos.h"
-#include "shell/AppState.h"
-#include "shell/FileHelpers.h"
+#include "common/AppState.h"
+#include "common/FileHelpers.h"
 
 #include <QApplication>
 #include <QButtonGroup>

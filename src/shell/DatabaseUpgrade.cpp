@@ -50,7 +50,7 @@ void createWhenMissing(db::Database& cn, const QString& probeSql, const QString&
 std::optional<QString> storedVersion(db::Database& cn) {
     db::Statement st = cn.prepare(QStringLiteral("select descr from misc where keyitem='version'"));
     if (!st.step()) return QString();
-    return st.isNull(0) ? QString() : st.value(0).toString();
+    return st.text(0);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/RecordSet.h"
 #include "platform/ui/Prompts.h"
-#include "shell/AppState.h"
-#include "shell/CryptText.h"
+#include "common/AppState.h"
+#include "common/CryptText.h"
+#include "common/PictureFields.h"
 #include "shell/DatabaseUpgrade.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
@@ -23,11 +23,6 @@ QString deciphered(const AppState& app, int position) {
 }
 
 QString plain(const AppState& app, int position) { return db::FieldText(app.gRs, position, QString()); }
-
-bool isIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
 
 }  // namespace
 
@@ -69,39 +64,4 @@ bool IsNewInstallation(const AppState& app) { return app.gCollegeCode.trimmed().
 QString InstitutionLabel(const AppState& app) {
     return QStringLiteral("Licensed to [ ") + app.gCollegeCode + QStringLiteral(" ] ") + app.gCollegeName +
            QStringLiteral(", ") + app.gCollegePlace;
-}
-
-qint32 SaveFieldToFile(const AppState& app, const db::RecordSet& rs, const QString& field, QString& name) {
-    name = app.gDataFolder + u'/' + name;
-    if (QFile::exists(name)) {
-        QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::WriteOwner);
-        QFile::remove(name);
-    }
-    const QByteArray bytes = rs.hasCurrent() ? rs.field(field).toByteArray() : QByteArray();
-    if (bytes.isEmpty()) {
-        name.clear();
-        return 0;
-    }
-    QFile out(name);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-        out.remove();
-        name.clear();
-        return 0;
-    }
-    out.close();
-    return static_cast<qint32>(bytes.size());
-}
-
-bool LoadFileIntoField(db::Database& cn, const QString& table, const QString& field, qint64 id, const QString& path) {
-    if (path.isEmpty() || !isIdentifier(table) || !isIdentifier(field)) return false;
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    if (in.size() > kMaxPictureBytes) {
-        ui::msgBox(QStringLiteral("Please select logo of size less than 160KB"), ui::Buttons::Ok, ui::Icon::Critical,
-                   QStringLiteral("College Logo"));
-        return false;
-    }
-    const QByteArray bytes = in.readAll();
-    cn.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?").arg(table, field), {bytes, id});
-    return true;
 }

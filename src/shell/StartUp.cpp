@@ -4,11 +4,12 @@
 #include "platform/kannada/KannadaTyping.h"
 #include "platform/runtime/AppPaths.h"
 #include "platform/ui/Prompts.h"
-#include "shell/AppState.h"
-#include "shell/CryptText.h"
-#include "shell/FileHelpers.h"
+#include "common/AppState.h"
+#include "common/CryptText.h"
+#include "common/FileHelpers.h"
+#include "common/AcademicYear.h"
 #include "shell/InstitutionInfo.h"
-#include "shell/UserSettings.h"
+#include "common/UserSettings.h"
 
 #include <QDate>
 #include <QDir>
@@ -37,24 +38,6 @@ std::unique_ptr<db::Database> openDatabase(const QString& path, const QString& p
 }
 
 }  // namespace
-
-QString DefaultAcademicYear(int calendarYear) {
-    return QStringLiteral("%1-%2").arg(calendarYear).arg(calendarYear - 1999);
-}
-
-QString ResolveFolder(const QString& folder, const QString& dataFolder, bool stripTrailingSlash) {
-    if (folder.isEmpty()) return folder;
-    QString f = folder;
-    if (stripTrailingSlash && f.size() > 1 && f.endsWith(u'/')) f.chop(1);
-    if (QDir::isRelativePath(f)) f = dataFolder + u'/' + f;
-    return f;
-}
-
-void CloseDatabase(AppState& app) {
-    app.gRs.close();
-    app.gRsStudent.close();
-    app.gCn.reset();
-}
 
 StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
     // Failures of steps that report nothing themselves are kept for the check at the end.

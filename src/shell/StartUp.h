@@ -35,13 +35,3 @@ enum class StartUpResult {
 };
 
 StartUpResult StartUp(AppState& app, const StartUpHooks& hooks);
-
-// Closes the shared recordsets and the connection; failures are ignored.
-void CloseDatabase(AppState& app);
-
-// The default academic year for a calendar year: 2016 gives "2016-17", 2100 "2100-101".
-QString DefaultAcademicYear(int calendarYear);
-
-// The photo folder as start-up keeps it: one trailing "/" removed (but "/" stays "/"), and a
-// relative name resolved against the data folder.
-QString ResolveFolder(const QString& folder, const QString& dataFolder, bool stripTrailingSlash);

@@ -2,8 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
-#include "shell/AppState.h"
-#include "shell/UserSettings.h"
+#include "common/AppState.h"
+#include "common/UserSettings.h"
 
 #include <QAction>
 #include <QApplication>

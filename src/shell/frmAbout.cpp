@@ -1,7 +1,7 @@
 #include "shell/frmAbout.h"
 
 #include "platform/runtime/AppPaths.h"
-#include "shell/AppState.h"
+#include "common/AppState.h"
 #include "shell/Version.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
-#include "shell/Accounts.h"
-#include "shell/AppState.h"
+#include "common/Accounts.h"
+#include "common/AppState.h"
 #include "platform/kannada/KannadaTyping.h"
 
 #include <QCloseEvent>

@@ -6,9 +6,9 @@
 // close.
 
 #include "shell/Background.h"
-#include "shell/CommonDialog.h"
-#include "shell/UrlReader.h"
-#include "shell/UserRights.h"
+#include "common/CommonDialog.h"
+#include "common/UrlReader.h"
+#include "shell/MenuRules.h"
 
 #include <QHash>
 #include <QImage>

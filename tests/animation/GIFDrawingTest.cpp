@@ -12,13 +12,12 @@ using giftest::Player;
 namespace {
 
 const QRgb kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
-const QVector<QRgb> kColours = {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
 
 // 6 x 6 on white: a red screen (disposal 1), a green square (disposal 2), a blue square
 // (disposal 3) and a green dot without graphic control extension.
 QByteArray fourFrames() {
     GIFBuilder gif;
-    gif.header(6, 6, kColours)
+    gif.header(6, 6, giftest::kColours)
         .graphicControl(2, 1).solid(0, 0, 6, 6, 1)
         .graphicControl(3, 2).solid(1, 1, 2, 2, 2)
         .graphicControl(4, 3).solid(3, 3, 2, 2, 3)
@@ -92,7 +91,7 @@ TEST(GIFDrawing, RestartDrawsOnACleanedSurface) {
 
 TEST(GIFDrawing, TransparencyWithOffsetsLeavesTheKeyColourOut) {
     GIFBuilder gif;
-    gif.header(4, 4, kColours)
+    gif.header(4, 4, giftest::kColours)
         .graphicControl(5, 1).solid(0, 0, 4, 4, 1)
         // index 1 is transparent; index 0 is the key colour (white), left out as well
         .graphicControl(5, 2, true, 1).image(1, 1, 2, 2, {1, 2, 0, 2})
@@ -101,7 +100,7 @@ TEST(GIFDrawing, TransparencyWithOffsetsLeavesTheKeyColourOut) {
     Player p;
     ASSERT_TRUE(p.load(gif.bytes()));
     EXPECT_EQ(p.animator.TransparentColor(0), -1);
-    EXPECT_EQ(p.animator.TransparentColor(1), giftest::value(kColours[0]));
+    EXPECT_EQ(p.animator.TransparentColor(1), giftest::value(giftest::kColours[0]));
     EXPECT_TRUE(p.animator.isTransparent(1));
     EXPECT_FALSE(p.animator.isTransparent(2));
     p.surface.resize(8, 8);
@@ -127,7 +126,7 @@ TEST(GIFDrawing, TransparencyWithOffsetsLeavesTheKeyColourOut) {
 
 TEST(GIFDrawing, DelaysAndSpeed) {
     GIFBuilder gif;
-    gif.header(2, 2, kColours)
+    gif.header(2, 2, giftest::kColours)
         .graphicControl(0).solid(0, 0, 2, 2, 1)
         .graphicControl(30000).solid(0, 0, 2, 2, 2)
         .graphicControl(0x8000).solid(0, 0, 2, 2, 3)
@@ -200,7 +199,7 @@ TEST(GIFDrawing, FillAreaWithSystemAndPlainColours) {
 
 TEST(GIFDrawing, FrameLeftWithoutImageIsPassedOver) {
     GIFBuilder gif;
-    gif.header(4, 4, kColours)
+    gif.header(4, 4, giftest::kColours)
         .graphicControl(2, 1).solid(0, 0, 4, 4, 1)
         .graphicControl(3, 1).solid(0, 0, 2, 2, 2)
         // declares a million pixels on one byte of data: the load stops here

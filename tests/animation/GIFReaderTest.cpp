@@ -15,7 +15,6 @@ using giftest::Player;
 
 namespace {
 
-const QVector<QRgb> kColours = {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
 
 }  // namespace
 
@@ -55,7 +54,7 @@ TEST(GIFReadingRoutines, SubBlocksIntegersTextTablesAndBits) {
 TEST(GIFReader, SingleImageWithoutExtensionsIn87aAnd89a) {
     for (const char* version : {"87a", "89a"}) {
         GIFBuilder gif;
-        gif.header(4, 3, kColours, 0, version).solid(1, 1, 2, 2, 2).trailer();
+        gif.header(4, 3, giftest::kColours, 0, version).solid(1, 1, 2, 2, 2).trailer();
         Player p;
         ASSERT_TRUE(p.load(gif.bytes())) << version;
         EXPECT_EQ(p.animator.Header(), "GIF");
@@ -71,21 +70,21 @@ TEST(GIFReader, SingleImageWithoutExtensionsIn87aAnd89a) {
         EXPECT_FALSE(f.transparent);
         EXPECT_EQ(f.left, 1);
         EXPECT_EQ(f.width, 2);
-        EXPECT_EQ(p.animator.BackColor(), giftest::value(kColours[0]));
-        EXPECT_EQ(p.surface.BackColor(), giftest::value(kColours[0]));
+        EXPECT_EQ(p.animator.BackColor(), giftest::value(giftest::kColours[0]));
+        EXPECT_EQ(p.surface.BackColor(), giftest::value(giftest::kColours[0]));
         EXPECT_EQ(p.animator.StreamHead(), gif.bytes().left(13 + 12));
         EXPECT_TRUE(p.errors.isEmpty());
         EXPECT_EQ(p.start(), 10);  // no graphic control extension: delay 1 * Speed 10
-        EXPECT_EQ(p.at(0, 0), kColours[0] & 0xFFFFFF);
-        EXPECT_EQ(p.at(1, 1), kColours[2] & 0xFFFFFF);
-        EXPECT_EQ(p.at(2, 2), kColours[2] & 0xFFFFFF);
-        EXPECT_EQ(p.at(3, 2), kColours[0] & 0xFFFFFF);
+        EXPECT_EQ(p.at(0, 0), giftest::kColours[0] & 0xFFFFFF);
+        EXPECT_EQ(p.at(1, 1), giftest::kColours[2] & 0xFFFFFF);
+        EXPECT_EQ(p.at(2, 2), giftest::kColours[2] & 0xFFFFFF);
+        EXPECT_EQ(p.at(3, 2), giftest::kColours[0] & 0xFFFFFF);
     }
 }
 
 TEST(GIFReader, CommentsInHeaderAndFramesInFileOrder) {
     GIFBuilder gif;
-    gif.header(2, 2, kColours)
+    gif.header(2, 2, giftest::kColours)
         .comment({"one"})
         .netscape()
         .comment({"two", "lines"})
@@ -112,7 +111,7 @@ TEST(GIFReader, CommentsInHeaderAndFramesInFileOrder) {
 
     // The comments are emptied by the next load.
     GIFBuilder plain;
-    plain.header(2, 2, kColours).solid(0, 0, 2, 2, 1).trailer();
+    plain.header(2, 2, giftest::kColours).solid(0, 0, 2, 2, 1).trailer();
     ASSERT_TRUE(p.load(plain.bytes()));
     EXPECT_EQ(p.animator.Comments(), "");
 }
@@ -130,7 +129,7 @@ TEST(GIFReader, SampleCommentsOfSeveralAndOfNoSubBlocks) {
 
 TEST(GIFReader, ExtensionsTheReaderDoesNotUseArePassedOver) {
     GIFBuilder gif;
-    gif.header(2, 2, kColours)
+    gif.header(2, 2, giftest::kColours)
         .plainText()
         .application("XMP DataXMP")
         .application("short", 5)  // an application extension whose block size is not 11
@@ -147,9 +146,9 @@ TEST(GIFReader, ExtensionsTheReaderDoesNotUseArePassedOver) {
     ASSERT_EQ(p.animator.FrameCount(), 2);
     EXPECT_EQ(p.animator.Frames()[1].delay, 3);
     p.start();
-    EXPECT_EQ(p.at(0, 0), kColours[1] & 0xFFFFFF);
+    EXPECT_EQ(p.at(0, 0), giftest::kColours[1] & 0xFFFFFF);
     p.next();
-    EXPECT_EQ(p.at(0, 0), kColours[2] & 0xFFFFFF);
+    EXPECT_EQ(p.at(0, 0), giftest::kColours[2] & 0xFFFFFF);
 }
 
 TEST(GIFReader, NetscapeBlockBeforeOrAfterTheFirstGraphicControl) {
@@ -179,7 +178,7 @@ TEST(GIFReader, BackgroundIndexOutOfRangeOrNoGlobalTableKeepsTheColours) {
     }
     // After a file with a background colour, the next file without one keeps it.
     GIFBuilder gif;
-    gif.header(2, 2, kColours, 2).solid(0, 0, 2, 2, 1).trailer();
+    gif.header(2, 2, giftest::kColours, 2).solid(0, 0, 2, 2, 1).trailer();
     ASSERT_TRUE(p.load(gif.bytes()));
     EXPECT_EQ(p.animator.BackColor(), 0x00FF00);
     ASSERT_TRUE(p.load(giftest::sampleBytes("pillow/no_palette.gif")));
@@ -191,7 +190,7 @@ TEST(GIFReader, BackgroundIndexOutOfRangeOrNoGlobalTableKeepsTheColours) {
 
 TEST(GIFReader, BytesAfterTheTrailerAreNeverRead) {
     GIFBuilder gif;
-    gif.header(2, 2, kColours).solid(0, 0, 2, 2, 1).trailer();
+    gif.header(2, 2, giftest::kColours).solid(0, 0, 2, 2, 1).trailer();
     Player clean, junk;
     ASSERT_TRUE(clean.load(gif.bytes()));
     ASSERT_TRUE(junk.load(gif.bytes() + QByteArray("\x21\xFE\x05" "trunc\x99\x2C", 10)));
@@ -204,10 +203,10 @@ TEST(GIFReader, BytesAfterTheTrailerAreNeverRead) {
 
 TEST(GIFReader, OneImageFileOfAFrameHoldsOnlyThatFrame) {
     GIFBuilder head;
-    head.header(4, 4, kColours).netscape();
+    head.header(4, 4, giftest::kColours).netscape();
     GIFBuilder frame0, frame1;
     frame0.graphicControl(4, 1).solid(0, 0, 4, 4, 1);
-    frame1.comment({"c"}).graphicControl(6, 2, true, 0).solid(1, 2, 2, 2, 3, kColours);
+    frame1.comment({"c"}).graphicControl(6, 2, true, 0).solid(1, 2, 2, 2, 3, giftest::kColours);
     const QByteArray file = head.bytes() + frame0.bytes() + frame1.bytes() + ";";
 
     Player p;
@@ -225,7 +224,7 @@ TEST(GIFReader, OneImageFileOfAFrameHoldsOnlyThatFrame) {
     const QImage decoded = reader.read();
     ASSERT_FALSE(decoded.isNull());
     EXPECT_EQ(decoded.size(), QSize(4, 4));
-    EXPECT_EQ(decoded.pixel(1, 2) & 0xFFFFFF, kColours[3] & 0xFFFFFF);  // the frame at its own position
+    EXPECT_EQ(decoded.pixel(1, 2) & 0xFFFFFF, giftest::kColours[3] & 0xFFFFFF);  // the frame at its own position
 
     // The frame's picture is its own rectangle of the decoded file.
     qint16 width = 0, height = 0;
@@ -233,7 +232,7 @@ TEST(GIFReader, OneImageFileOfAFrameHoldsOnlyThatFrame) {
     EXPECT_EQ(width, 2);
     EXPECT_EQ(height, 2);
     EXPECT_EQ(picture.size(), QSize(2, 2));
-    EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, kColours[3] & 0xFFFFFF);
+    EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, giftest::kColours[3] & 0xFFFFFF);
 }
 
 TEST(GIFReader, FramePastTheLogicalScreenIsCutToIt) {
@@ -284,7 +283,7 @@ TEST(GIFReader, FileWithoutImagesIsRefusedWithoutAnEvent) {
     Player p;
     ASSERT_TRUE(p.load(giftest::sampleBytes("gif-test-suite/animated_loop.gif")));
     GIFBuilder empty;
-    empty.header(7, 5, kColours, 3, "87a").comment({"nothing"}).trailer();
+    empty.header(7, 5, giftest::kColours, 3, "87a").comment({"nothing"}).trailer();
     EXPECT_FALSE(p.load(empty.bytes()));
     EXPECT_TRUE(p.errors.isEmpty());
     EXPECT_EQ(p.animator.FrameCount(), 0);
@@ -305,13 +304,13 @@ TEST(GIFReader, FileWithoutImagesIsRefusedWithoutAnEvent) {
 TEST(GIFReader, BrokenStructuresEndTheLoadWithAnError) {
     struct Case { const char* what; QByteArray bytes; const char* text; };
     GIFBuilder ok;
-    ok.header(4, 4, kColours).solid(0, 0, 4, 4, 1);
+    ok.header(4, 4, giftest::kColours).solid(0, 0, 4, 4, 1);
     GIFBuilder zeroWidth, tooLarge, bomb, unknown, negative;
-    zeroWidth.header(0, 4, kColours).solid(0, 0, 1, 1, 1).trailer();
-    negative.header(40000, 4, kColours).solid(0, 0, 1, 1, 1).trailer();
-    tooLarge.header(32767, 32767, kColours).solid(0, 0, 1, 1, 1).trailer();
-    bomb.header(4, 4, kColours).raw(QByteArray("\x2C\0\0\0\0\xE8\x03\xE8\x03\x00\x08\x01\x00\x00\x3B", 15));
-    unknown.header(4, 4, kColours).raw("\x47");
+    zeroWidth.header(0, 4, giftest::kColours).solid(0, 0, 1, 1, 1).trailer();
+    negative.header(40000, 4, giftest::kColours).solid(0, 0, 1, 1, 1).trailer();
+    tooLarge.header(32767, 32767, giftest::kColours).solid(0, 0, 1, 1, 1).trailer();
+    bomb.header(4, 4, giftest::kColours).raw(QByteArray("\x2C\0\0\0\0\xE8\x03\xE8\x03\x00\x08\x01\x00\x00\x3B", 15));
+    unknown.header(4, 4, giftest::kColours).raw("\x47");
     const Case cases[] = {
         {"no trailer", ok.bytes(), "end early"},
         {"cut in the screen descriptor", ok.bytes().left(9), "end early"},
@@ -337,7 +336,7 @@ TEST(GIFReader, BrokenStructuresEndTheLoadWithAnError) {
 
 TEST(GIFReader, ImageCountWalksTheBlocksBetweenFrames) {
     GIFBuilder gif;
-    gif.header(2, 2, kColours).solid(0, 0, 2, 2, 1).comment({"x"}).graphicControl(1).plainText().solid(0, 0, 1, 1, 2)
+    gif.header(2, 2, giftest::kColours).solid(0, 0, 2, 2, 1).comment({"x"}).graphicControl(1).plainText().solid(0, 0, 1, 1, 2)
         .application("ANY") .solid(0, 0, 1, 1, 3).trailer();
     clsGIFanimator animator;
     QString error;

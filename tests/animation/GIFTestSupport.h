@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace giftest {
 
@@ -16,6 +17,9 @@ QString samplePath(const QString& name);
 QByteArray sampleBytes(const QString& name);
 // Every sample GIF, as names relative to tests/data/gif.
 QStringList sampleNames();
+
+// The four colours of the small test pictures: white, red, green, blue.
+inline const QVector<QRgb> kColours = {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
 
 // The colour value of a QRgb (red + green * 256 + blue * 65536).
 qint32 value(QRgb rgb);

@@ -3,7 +3,7 @@
 #include "maintenance/frmRAR.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
-#include "shell/UserSettings.h"
+#include "common/UserSettings.h"
 
 #include "MaintenanceFixture.h"
 

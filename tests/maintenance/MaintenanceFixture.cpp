@@ -1,9 +1,9 @@
 #include "MaintenanceFixture.h"
 
 #include "platform/db/Database.h"
-#include "shell/CryptText.h"
-#include "shell/FileHelpers.h"
-#include "shell/UserSettings.h"
+#include "common/CryptText.h"
+#include "common/FileHelpers.h"
+#include "common/UserSettings.h"
 
 #include <QDir>
 #include <QFile>

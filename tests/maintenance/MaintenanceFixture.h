@@ -2,7 +2,7 @@
 // An installed college in temporary folders: the template copied as the database, the shared
 // values start-up would set, and helpers to read archives back with other tools.
 
-#include "shell/AppState.h"
+#include "common/AppState.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 

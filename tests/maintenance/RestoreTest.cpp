@@ -4,7 +4,7 @@
 #include "maintenance/frmRestore.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
-#include "shell/frmProgress.h"
+#include "common/frmProgress.h"
 
 #include "MaintenanceFixture.h"
 

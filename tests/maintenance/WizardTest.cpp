@@ -4,8 +4,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
 #include "platform/net/NetSettings.h"
-#include "shell/CryptText.h"
-#include "shell/UserSettings.h"
+#include "common/CryptText.h"
+#include "common/UserSettings.h"
 
 #include "LocalHttpServer.h"
 #include "MaintenanceFixture.h"

@@ -7,7 +7,7 @@
 #include "platform/db/Database.h"
 #include "reports/ReportSeams.h"
 #include "reports/frmRepBase.h"
-#include "shell/AppState.h"
+#include "common/AppState.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 #include "TemplateDatabase.h"

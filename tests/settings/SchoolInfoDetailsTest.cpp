@@ -4,7 +4,7 @@
 #include "settings/SchoolInfoDetails.h"
 #include "settings/SchoolInfoSave.h"
 #include "settings/SettingsError.h"
-#include "shell/UserSettings.h"
+#include "common/UserSettings.h"
 
 using namespace schoolinfo;
 using settings_test::SettingsTest;

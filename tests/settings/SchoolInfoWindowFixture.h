@@ -5,7 +5,7 @@
 #include "SettingsFixture.h"
 
 #include "settings/frmSchoolInfo.h"
-#include "shell/UserSettings.h"
+#include "common/UserSettings.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -4,8 +4,8 @@
 // and the report templates in the program folder. Prompts are scripted.
 
 #include "platform/db/Database.h"
-#include "shell/AppState.h"
-#include "shell/CryptText.h"
+#include "common/AppState.h"
+#include "common/CryptText.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 #include "TemplateDatabase.h"

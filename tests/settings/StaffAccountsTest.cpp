@@ -1,7 +1,7 @@
-#include "shell/Accounts.h"
+#include "common/Accounts.h"
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
-#include "shell/UserRights.h"
+#include "common/UserRights.h"
 #include "shell/frmLogin.h"
 #include "StaffFixture.h"
 

@@ -3,7 +3,7 @@
 #include "SchoolInfoWindowFixture.h"
 
 #include "settings/frmSchoolInfo.h"
-#include "shell/UserSettings.h"
+#include "common/UserSettings.h"
 
 #include <QBuffer>
 #include <QCheckBox>

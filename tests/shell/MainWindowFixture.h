@@ -3,7 +3,7 @@
 // the shared values the main window reads, a scripted prompter and no program ending.
 
 #include "platform/db/Database.h"
-#include "shell/AppState.h"
+#include "common/AppState.h"
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 #include "ScriptedPrompter.h"

@@ -4,10 +4,10 @@
 #include "MainWindowFixture.h"
 
 #include "platform/runtime/VbRuntime.h"
-#include "shell/CryptText.h"
-#include "shell/PasswordHash.h"
-#include "shell/ShellOpen.h"
-#include "shell/UserSettings.h"
+#include "common/CryptText.h"
+#include "common/PasswordHash.h"
+#include "common/ShellOpen.h"
+#include "common/UserSettings.h"
 #include "shell/YearMenus.h"
 #include "shell/frmAbout.h"
 

@@ -3,9 +3,9 @@
 
 #include "platform/db/Database.h"
 #include "shell/Background.h"
-#include "shell/CommonDialog.h"
+#include "common/CommonDialog.h"
 #include "shell/MainMenu.h"
-#include "shell/UserRights.h"
+#include "shell/MenuRules.h"
 #include "shell/YearMenus.h"
 #include "TempFolders.h"
 #include "TemplateDatabase.h"

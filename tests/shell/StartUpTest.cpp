@@ -1,11 +1,12 @@
 #include "shell/StartUp.h"
 
 #include "platform/db/Database.h"
-#include "shell/Accounts.h"
-#include "shell/AppState.h"
-#include "shell/CryptText.h"
+#include "common/AcademicYear.h"
+#include "common/Accounts.h"
+#include "common/AppState.h"
+#include "common/CryptText.h"
 #include "shell/SingleInstance.h"
-#include "shell/UserSettings.h"
+#include "common/UserSettings.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 
@@ -286,16 +287,6 @@ TEST_F(StartUpTest, SecondCopyIsRefused) {
     EXPECT_EQ(prompts_.last().title, QStringLiteral("Tarneva Razuvo"));
     EXPECT_EQ(prompts_.last().icon, ui::Icon::Information);
     EXPECT_FALSE(QFileInfo::exists(folders_.dataFolder()));
-}
-
-TEST(StartUpRules, DefaultYearAndFolders) {
-    EXPECT_EQ(DefaultAcademicYear(2016), QStringLiteral("2016-17"));
-    EXPECT_EQ(DefaultAcademicYear(2100), QStringLiteral("2100-101"));
-    EXPECT_EQ(ResolveFolder(QStringLiteral("/srv/p/"), QStringLiteral("/d"), true), QStringLiteral("/srv/p"));
-    EXPECT_EQ(ResolveFolder(QStringLiteral("/srv/p/"), QStringLiteral("/d"), false), QStringLiteral("/srv/p/"));
-    EXPECT_EQ(ResolveFolder(QStringLiteral("/"), QStringLiteral("/d"), true), QStringLiteral("/"));
-    EXPECT_EQ(ResolveFolder(QStringLiteral("P"), QStringLiteral("/d"), true), QStringLiteral("/d/P"));
-    EXPECT_EQ(ResolveFolder(QString(), QStringLiteral("/d"), true), QString());
 }
 
 }  // namespace

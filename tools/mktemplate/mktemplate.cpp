@@ -7,8 +7,8 @@
 
 #include "platform/db/Database.h"
 #include "CsvReader.h"
-#include "shell/CryptText.h"
-#include "shell/PasswordHash.h"
+#include "common/CryptText.h"
+#include "common/PasswordHash.h"
 
 #include <QCoreApplication>
 #include <QDir>

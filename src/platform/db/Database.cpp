@@ -197,6 +197,8 @@ QVariant Statement::value(const QString& name) const {
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
+QString Statement::text(int column) const { return isNull(column) ? QString() : value(column).toString(); }
+
 QString Statement::sql() const { return QString::fromUtf8(sqlite3_sql(stmt_)); }
 
 // ---------------------------------------------------------------------------------------------

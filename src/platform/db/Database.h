@@ -69,6 +69,8 @@ public:
     // Throws Error when no column has that name.
     QVariant value(const QString& name) const;
     bool isNull(int column) const;
+    // The column's value as text; NULL reads as the empty text.
+    QString text(int column) const;
 
     QString sql() const;
 

@@ -11,7 +11,7 @@ using report::RecordTable;
 
 namespace {
 
-RecordTable students() {
+RecordTable formulaStudents() {
     RecordTable t;
     auto col = [&](const char* name, const char* formulaName, bool isDate = false) {
         report::Column c;
@@ -41,7 +41,7 @@ RecordTable students() {
 }
 
 QStringList selected(const QString& text) {
-    const RecordTable t = students();
+    const RecordTable t = formulaStudents();
     Formula f = Formula::parse(text);
     f.bind(t, {});
     QStringList ids;
@@ -99,7 +99,7 @@ TEST_P(FormulaRejects, NamesWhereItFailed) {
     const Bad b = GetParam();
     try {
         Formula f = Formula::parse(QString::fromUtf8(b.formula));
-        f.bind(students(), {});
+        f.bind(formulaStudents(), {});
         FAIL() << "accepted: " << b.formula;
     } catch (const FormulaError& e) {
         EXPECT_EQ(e.position(), b.position) << b.formula << " -> " << e.message().toStdString();
@@ -127,7 +127,7 @@ TEST(Formula, EmptyTextSelectsEverything) {
 }
 
 TEST(Formula, ParametersAreValuesOfTheReport) {
-    const RecordTable t = students();
+    const RecordTable t = formulaStudents();
     Formula f = Formula::parse(QStringLiteral("{Students.ext}={?ext} AND {Students.sid}<10"));
     f.bind(t, [](const QString& name) -> std::optional<QVariant> {
         if (name.compare(u"ext", Qt::CaseInsensitive) == 0) return QVariant(1);

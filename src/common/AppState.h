@@ -1,0 +1,64 @@
+#pragma once
+// The values every window shares for the whole run: the one connection, the shared recordsets,
+// the academic year, the folders, the institution's identity and the signed-in user. There is
+// one AppState in the program; it is passed to whoever needs it.
+
+#include "platform/db/Database.h"
+#include "platform/db/RecordSet.h"
+
+#include <QString>
+
+#include <memory>
+
+struct AppState {
+    // The one connection and the shared recordsets.
+    std::unique_ptr<db::Database> gCn;
+    db::RecordSet gRs;
+    db::RecordSet gRs2;
+    db::RecordSet gRsInfo;
+    db::RecordSet gRsStudent;
+    QString gSQL;
+
+    QString gAcademicYear;
+    QString gDataFolder;
+    QString gPhotoFolder;
+    QString gBackupFolder;
+
+    QString gCollegeCode;
+    QString gCollegeName;
+    QString gCollegePlace;
+    QString gCollegeAddress;
+    QString gCollegePin;
+    QString gCollegePhone;
+    QString gCollegeNameK;
+    QString gCollegePlaceK;
+    QString gCollegeAddressK;
+
+    qint16 gUserId = 0;
+    QString gUserLogin;
+    QString gUserName;
+    qint16 gUserRights = 0;
+
+    float gExt = 0;
+    float gMarksMode = 0;
+    QString gPromoMode;
+    QString gReportName;
+
+    bool gRestoring = false;
+    bool gRestoreChosen = false;
+    bool gMessengerOpen = false;
+    bool gLogoLoaded = true;
+
+    // Built-in secrets of the original program are settings here; these hold the values in force.
+    QString gCipherKey;
+    QString gDbPassword;
+
+    QString gSMSUser;
+    QString gSMSPassword;
+    QString gSMSFooter;
+
+    db::Database& db() { return *gCn; }
+};
+
+// Closes the shared recordsets and the connection; failures are ignored.
+void CloseDatabase(AppState& app);

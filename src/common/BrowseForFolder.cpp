@@ -1,0 +1,7 @@
+#include "common/BrowseForFolder.h"
+
+#include "platform/ui/Prompts.h"
+
+QString BrowseForFolder(QWidget* owner, const QString& prompt) {
+    return ui::prompter().browseFolder(prompt, QString(), owner);
+}

@@ -1,0 +1,53 @@
+#include "common/PictureFields.h"
+
+#include "common/AppState.h"
+#include "platform/db/Database.h"
+#include "platform/db/RecordSet.h"
+#include "platform/ui/Prompts.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+bool isIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+}  // namespace
+
+qint32 SaveFieldToFile(const AppState& app, const db::RecordSet& rs, const QString& field, QString& name) {
+    name = app.gDataFolder + u'/' + name;
+    if (QFile::exists(name)) {
+        QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::WriteOwner);
+        QFile::remove(name);
+    }
+    const QByteArray bytes = rs.hasCurrent() ? rs.field(field).toByteArray() : QByteArray();
+    if (bytes.isEmpty()) {
+        name.clear();
+        return 0;
+    }
+    QFile out(name);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        out.remove();
+        name.clear();
+        return 0;
+    }
+    out.close();
+    return static_cast<qint32>(bytes.size());
+}
+
+bool LoadFileIntoField(db::Database& cn, const QString& table, const QString& field, qint64 id, const QString& path) {
+    if (path.isEmpty() || !isIdentifier(table) || !isIdentifier(field)) return false;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    if (in.size() > kMaxPictureBytes) {
+        ui::msgBox(QStringLiteral("Please select logo of size less than 160KB"), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("College Logo"));
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    cn.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE ID=?").arg(table, field), {bytes, id});
+    return true;
+}

@@ -1,0 +1,13 @@
+#include "common/UserSettings.h"
+
+namespace settings {
+
+QString databasePassword() { return text(QStringLiteral("DatabasePassword"), kTemplateKey); }
+
+int startupWaitMs() {
+    bool ok = false;
+    const int ms = text(QStringLiteral("StartupWaitMs"), QStringLiteral("1500")).toInt(&ok);
+    return ok && ms >= 0 ? ms : 1500;
+}
+
+}  // namespace settings

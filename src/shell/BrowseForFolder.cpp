@@ -1,7 +1,0 @@
-#include "shell/BrowseForFolder.h"
-
-#include "platform/ui/Prompts.h"
-
-QString BrowseForFolder(QWidget* owner, const QString& prompt) {
-    return ui::prompter().browseFolder(prompt, QString(), owner);
-}
