@@ -88,6 +88,9 @@ public:
     void cmdDownload_Click();
     // Whether a download is under way (from the press to the label's return to rest).
     bool downloading() const { return downloading_; }
+    // How long the label shows how a download ended before it returns to rest (a second; tests
+    // shorten it).
+    static void setRestPause(int milliseconds);
 
     // The logo picture chosen in this window, empty when none.
     const QString& chosenLogo() const { return logoFile_; }

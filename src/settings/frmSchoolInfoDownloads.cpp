@@ -27,12 +27,13 @@ using namespace schoolinfo;
 namespace {
 
 const QString kRestingCaption = QStringLiteral("Fee Structure from Internet");
-// How long the label shows how a download ended before it returns to rest.
-constexpr int kRestPauseMs = 1000;
+int restPauseMs = 1000;
 
 QString nothingChanged(const QString& what) { return what + QStringLiteral("\r\nNothing was changed."); }
 
 }  // namespace
+
+void frmSchoolInfo::setRestPause(int milliseconds) { restPauseMs = milliseconds; }
 
 int frmSchoolInfo::collegeType() const { return std::max(0, lstCollegeType_->currentIndex()); }
 
@@ -91,7 +92,7 @@ std::optional<QString> frmSchoolInfo::fetchFeeFile(QLabel* animation, const QStr
 }
 
 void frmSchoolInfo::endDownload() {
-    QTimer::singleShot(kRestPauseMs, this, [this] {
+    QTimer::singleShot(restPauseMs, this, [this] {
         if (clip_) {
             clip_->stop();
             for (QLabel* animation : {Animation1_, Animation2_})

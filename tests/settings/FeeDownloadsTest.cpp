@@ -42,12 +42,17 @@ class FeeDownloadTest : public FeeWindowTest {
 protected:
     void SetUp() override {
         FeeWindowTest::SetUp();
+        frmSchoolInfo::setRestPause(20);
         settings::setText(QString::fromLatin1(net::ServerBaseUrlSettingName), server_.baseUrl());
         settings::setText(QString::fromLatin1(net::TimeoutSettingName), QStringLiteral("1"));
         QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/net.dat"),
                     folders_.programFolder() + QStringLiteral("/net.dat"));
         db().exec(QStringLiteral("UPDATE heads SET fee=7 WHERE id IN (1, 2, 3)"));
         db().exec(QStringLiteral("UPDATE feecode SET descr='Old', boys=1, girls=2, bfd='4', gfd='4' WHERE code=5"));
+    }
+    void TearDown() override {
+        frmSchoolInfo::setRestPause(1000);
+        FeeWindowTest::TearDown();
     }
     void serve(const QString& path, const QByteArray& body) { server_.setReply(path, {200, body}); }
     frmSchoolInfo* openAs(int collegeType, int tab) {
