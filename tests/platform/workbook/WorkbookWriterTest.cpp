@@ -1,0 +1,109 @@
+#include "platform/workbook/WorkbookWriter.h"
+
+#include "platform/workbook/WorkbookReader.h"
+
+#include "OpenPyxl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace workbook;
+using workbook_testing::RunPython;
+
+namespace {
+
+TEST(WorkbookWriter, WhatOpenpyxlSeesOfSheetsTextColumnsFontsAndProtection) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+    {
+        WorkbookWriter writer(path);
+        writer.addSheet(QStringLiteral("Register"));
+        CellStyle text;
+        text.text = true;
+        writer.setColumn(2, 8, text);
+        CellStyle heading;
+        heading.fontName = QStringLiteral("Nudi 01 e");
+        heading.fontSize = 14;
+        heading.bold = true;
+        writer.writeText(1, 1, QStringLiteral("Heading"), heading);
+        writer.writeText(2, 2, QStringLiteral("0102"), text);
+        writer.writeNumber(2, 3, 37);
+        writer.writeDate(2, 4, QDate(2013, 6, 1));
+        CellStyle red;
+        red.fontColor = QColor(255, 0, 0);
+        red.locked = false;
+        writer.writeText(3, 1, QStringLiteral("open"), red);
+        writer.protect(QStringLiteral("secret"));
+        writer.addSheet(QStringLiteral("Second"));
+        writer.writeText(1, 1, QStringLiteral("two"));
+        writer.save();
+    }
+    const QString json = RunPython(QStringLiteral(R"(
+import sys, json, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb['Register']
+print(json.dumps({
+  'sheets': wb.sheetnames,
+  'code': ws['B2'].value, 'codeType': ws['B2'].data_type, 'codeFormat': ws['B2'].number_format,
+  'columnFormat': ws.column_dimensions['B'].number_format,
+  'number': ws['C2'].value, 'date': str(ws['D2'].value),
+  'font': ws['A1'].font.name, 'size': ws['A1'].font.sz, 'bold': ws['A1'].font.b,
+  'colour': ws['A3'].font.color.rgb, 'lockedA3': ws['A3'].protection.locked, 'lockedA1': ws['A1'].protection.locked,
+  'protected': ws.protection.sheet, 'password': ws.protection.password,
+  'second': wb['Second']['A1'].value}))
+)"),
+                                   {path});
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    EXPECT_EQ(o[QStringLiteral("sheets")].toVariant().toStringList(),
+              (QStringList{QStringLiteral("Register"), QStringLiteral("Second")}));
+    EXPECT_EQ(o[QStringLiteral("code")].toString(), QStringLiteral("0102"));
+    EXPECT_EQ(o[QStringLiteral("codeType")].toString(), QStringLiteral("s"));
+    EXPECT_EQ(o[QStringLiteral("codeFormat")].toString(), QStringLiteral("@"));
+    EXPECT_EQ(o[QStringLiteral("columnFormat")].toString(), QStringLiteral("@"));
+    EXPECT_EQ(o[QStringLiteral("number")].toInt(), 37);
+    EXPECT_EQ(o[QStringLiteral("date")].toString(), QStringLiteral("2013-06-01 00:00:00"));
+    EXPECT_EQ(o[QStringLiteral("font")].toString(), QStringLiteral("Nudi 01 e"));
+    EXPECT_EQ(o[QStringLiteral("size")].toDouble(), 14);
+    EXPECT_TRUE(o[QStringLiteral("bold")].toBool());
+    EXPECT_TRUE(o[QStringLiteral("colour")].toString().endsWith(QStringLiteral("FF0000")));
+    EXPECT_FALSE(o[QStringLiteral("lockedA3")].toBool());
+    EXPECT_TRUE(o[QStringLiteral("lockedA1")].toBool());
+    EXPECT_TRUE(o[QStringLiteral("protected")].toBool());
+    EXPECT_FALSE(o[QStringLiteral("password")].toString().isEmpty()) << "the password's hash is stored";
+    EXPECT_EQ(o[QStringLiteral("second")].toString(), QStringLiteral("two"));
+
+    // Our own reader agrees.
+    Workbook book(path);
+    const Sheet s = book.sheet(0);
+    EXPECT_EQ(s.text(2, 2), QStringLiteral("0102"));
+    EXPECT_EQ(s.cell(2, 4).kind, CellKind::Date);
+    EXPECT_EQ(s.cell(2, 4).dateTime.date(), QDate(2013, 6, 1));
+}
+
+TEST(WorkbookWriter, AFailedSaveLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.xlsx"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old contents");
+    }
+    {
+        WorkbookWriter writer(path);
+        writer.addSheet(QStringLiteral("Sheet1"));
+        EXPECT_THROW(writer.addSheet(QStringLiteral("Sheet1")), WorkbookError) << "a second sheet of that name";
+        // Dropped without save.
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old contents"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+    EXPECT_THROW(WorkbookWriter(dir.filePath(QStringLiteral("no/such/folder.xlsx"))), WorkbookError);
+}
+
+}  // namespace
