@@ -124,9 +124,13 @@ void ReportOpening::onDetails(report::SectionFormat& s) {
     if (!photoBound_) return;
     report::ReportObject* photo = s.find(QStringLiteral("StdPhoto"));
     if (!photo) return;
+    // The file is only named here; it is read when its page is painted, and where it cannot be
+    // read then, the placeholder is drawn instead (when asked for).
+    const QString placeholder =
+        usePlaceholderPhoto ? FindIgnoringCase(programFolder_ + QStringLiteral("/tools/blank.jpg")) : QString();
     const QString found = findPhoto(photoPath_);
-    if (!found.isEmpty()) photo->setPicture(found);
-    else if (usePlaceholderPhoto) photo->setPicture(FindIgnoringCase(programFolder_ + QStringLiteral("/tools/blank.jpg")));
+    if (!found.isEmpty()) photo->setPicture(found, placeholder);
+    else if (!placeholder.isEmpty()) photo->setPicture(placeholder);
     else photo->clearPicture();
 }
 

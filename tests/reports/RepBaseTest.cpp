@@ -2,10 +2,12 @@
 // handlers, and the Print, Export and Printer Settings commands.
 #include "CollegeFixture.h"
 
+#include "platform/report/PagePainter.h"
 #include "reports/ReportLaunchers.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 
@@ -92,14 +94,15 @@ TEST_F(CollegeTest, AdmRegHandlersFillPageNumberPhotoAndDateInWordsPerRecord) {
 
     const auto logos = itemsOf(m, QStringLiteral("LOGO"));
     ASSERT_EQ(logos.size(), 3);
-    EXPECT_EQ(logos[0]->picture.size(), QSize(50, 50));
+    EXPECT_EQ(logos[0]->pictureFile, app_.gDataFolder + QStringLiteral("/LOGO.JPG"));
 
     // Photos in register order: 1 has one (stored as 1.JPG), 2..5 and 6 none, 40000 has one.
     const auto photos = itemsOf(m, QStringLiteral("StdPhoto"));
     ASSERT_EQ(photos.size(), 7);
-    EXPECT_EQ(photos[0]->picture.size(), QSize(60, 75));
-    for (int i = 1; i < 6; ++i) EXPECT_TRUE(photos[i]->picture.isNull()) << i;
-    EXPECT_EQ(photos[6]->picture.size(), QSize(64, 80));  // an id above 32767
+    EXPECT_EQ(photos[0]->pictureFile, app_.gPhotoFolder + QStringLiteral("/2012/1.JPG"));
+    for (int i = 1; i < 6; ++i) EXPECT_TRUE(photos[i]->pictureFile.isEmpty()) << i;
+    EXPECT_EQ(photos[6]->pictureFile, app_.gPhotoFolder + QStringLiteral("/2013/40000.JPG"));  // an id above 32767
+    for (const report::PageItem* p : photos) EXPECT_TRUE(p->pictureFallback.isEmpty());  // no placeholder asked for
     EXPECT_EQ(w->opening().studentId(), 40000);
     EXPECT_TRUE(w->opening().photoPath().endsWith(QStringLiteral("/Photo/2013/40000.jpg")));
 
@@ -121,13 +124,54 @@ TEST_F(CollegeTest, ShowTCUsesThePlaceholderForAMissingPhoto) {
     EXPECT_EQ(progress_, (QStringList{"show", "hide"}));
     const auto photo = itemsOf(w->pages(), QStringLiteral("StdPhoto"));
     ASSERT_EQ(photo.size(), 1);
-    EXPECT_EQ(photo[0]->picture.size(), QImage(folders_.programFolder() + QStringLiteral("/Tools/blank.jpg")).size());
-    EXPECT_FALSE(photo[0]->picture.isNull());
+    EXPECT_EQ(photo[0]->pictureFile, folders_.programFolder() + QStringLiteral("/Tools/blank.jpg"));
     EXPECT_EQ(w->pages().texts(0).mid(0, 2), (QStringList{"Government PU College,Tarikere", "Tarikere"}));
 
     auto withPhoto = window();
     withPhoto->ShowTC(1);
-    EXPECT_EQ(itemsOf(withPhoto->pages(), QStringLiteral("StdPhoto"))[0]->picture.size(), QSize(60, 75));
+    const auto found = itemsOf(withPhoto->pages(), QStringLiteral("StdPhoto"));
+    EXPECT_EQ(found[0]->pictureFile, app_.gPhotoFolder + QStringLiteral("/2012/1.JPG"));
+    EXPECT_EQ(found[0]->pictureFallback, folders_.programFolder() + QStringLiteral("/Tools/blank.jpg"));
+}
+
+TEST_F(CollegeTest, AMissingOrUnreadablePhotoIsThePlaceholderWhenAskedForAndEmptyOtherwise) {
+    writeTemplate(QStringLiteral("tc.rpt"), kTcTemplate);
+    saveImage(folders_.programFolder() + QStringLiteral("/Tools/blank.jpg"), QSize(30, 40), Qt::magenta);
+    {
+        QFile broken(app_.gPhotoFolder + QStringLiteral("/2012/5.jpg"));  // exists, but is no picture
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not a photo");
+    }
+    struct Case {
+        qint32 student;
+        bool placeholder;
+        QColor expected;
+    };
+    const Case cases[] = {{3, true, Qt::magenta}, {3, false, Qt::white}, {5, true, Qt::magenta},
+                          {5, false, Qt::white},  {1, true, Qt::blue},   {1, false, Qt::blue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("student %1, placeholder %2").arg(c.student).arg(c.placeholder).toStdString());
+        ReportOpening opening(app_, folders_.programFolder(), QString());
+        opening.usePlaceholderPhoto = c.placeholder;
+        opening.openTemplate(QStringLiteral("tc.rpt"));
+        opening.bindDetails(QStringLiteral("D"), false);
+        opening.setParameter(QStringLiteral("StudentID"), c.student);
+        const report::PageModel m = opening.layout();
+        const auto photo = itemsOf(m, QStringLiteral("StdPhoto"));
+        ASSERT_EQ(photo.size(), 1);
+        QImage page(827, 1170, QImage::Format_RGB32);  // A4 at 100 dpi
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            report::paintPage(painter, m.pages.at(0), 100, 100);
+        }
+        const QPointF centre = photo[0]->rect.center() * (100 / 25.4);
+        const QColor seen = page.pixelColor(centre.toPoint());
+        EXPECT_LT(std::abs(seen.red() - c.expected.red()) + std::abs(seen.green() - c.expected.green()) +
+                      std::abs(seen.blue() - c.expected.blue()),
+                  40)
+            << seen.name().toStdString();
+    }
 }
 
 TEST_F(CollegeTest, MyReportWithAMissingTemplateShowsAnEmptyViewer) {
@@ -147,7 +191,7 @@ TEST_F(CollegeTest, MyReportSetsItsParametersAndReplacesTheSelection) {
     own->MyReport(QStringLiteral("SelectionList.rpt"), QString());
     EXPECT_EQ(own->pages().records, 6);  // the template's own selection: regular students
     EXPECT_EQ(own->pages().texts(0).mid(0, 3), (QStringList{"Government PU College", "PU0412", "2012-13"}));
-    EXPECT_TRUE(itemsOf(own->pages(), QStringLiteral("LOGO"))[0]->picture.width() == 50);
+    EXPECT_TRUE(itemsOf(own->pages(), QStringLiteral("LOGO"))[0]->pictureFile.endsWith(QStringLiteral("/LOGO.JPG")));
 
     auto replaced = window();
     replaced->MyReport(QStringLiteral("SelectionList.rpt"), QStringLiteral("{Students.sid}=40000"));
@@ -208,8 +252,9 @@ TEST_F(CollegeTest, FeeReceiptSelectsOneReceiptAndHallTicketLoadsNoLogo) {
         <field name="exam" parameter="exam" x="50" y="0" w="60" h="6"/></section>)"));
     auto ticket = window();
     ticket->HallTicket(QStringLiteral("Annual Examination"));
-    EXPECT_TRUE(itemsOf(ticket->pages(), QStringLiteral("LOGO"))[0]->picture.isNull());
-    EXPECT_EQ(itemsOf(ticket->pages(), QStringLiteral("StdPhoto"))[0]->picture.size(), QSize(60, 75));
+    EXPECT_TRUE(itemsOf(ticket->pages(), QStringLiteral("LOGO"))[0]->pictureFile.isEmpty());
+    EXPECT_EQ(itemsOf(ticket->pages(), QStringLiteral("StdPhoto"))[0]->pictureFile,
+              app_.gPhotoFolder + QStringLiteral("/2012/1.JPG"));
     EXPECT_EQ(app_.gReportName, QStringLiteral("hallticket.rpt"));
 }
 

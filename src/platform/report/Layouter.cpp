@@ -4,9 +4,8 @@
 #include "platform/report/ValueFormat.h"
 
 #include <QDate>
-#include <QFile>
-#include <QFontMetricsF>
 #include <QImage>
+#include <QFontMetricsF>
 
 #include <algorithm>
 
@@ -33,23 +32,23 @@ void ReportObject::setText(const QString& text) {
     textSet_ = true;
 }
 
-void ReportObject::setPicture(const QString& file) {
-    if (cache_) {
-        auto it = cache_->constFind(file);
-        if (it != cache_->constEnd()) {
-            picture_ = *it;
-            return;
-        }
-    }
-    QImage image;
-    if (!file.isEmpty()) image.load(file);
-    picture_ = image;
-    if (cache_ && cache_->size() < 64) cache_->insert(file, image);
+void ReportObject::setPicture(const QString& file, const QString& fallback) {
+    pictureFile_ = file;
+    pictureFallback_ = fallback;
+    pictureData_.clear();
 }
 
-void ReportObject::setPictureData(const QByteArray& bytes) { picture_ = QImage::fromData(bytes); }
+void ReportObject::setPictureData(const QByteArray& bytes) {
+    pictureFile_.clear();
+    pictureFallback_.clear();
+    pictureData_ = bytes;
+}
 
-void ReportObject::clearPicture() { picture_ = QImage(); }
+void ReportObject::clearPicture() {
+    pictureFile_.clear();
+    pictureFallback_.clear();
+    pictureData_.clear();
+}
 
 ReportObject* SectionFormat::find(const QString& name) {
     for (ReportObject& o : objects_)
@@ -295,7 +294,6 @@ SectionFormat Layouter::makeInstance(int s, int row) {
         const ObjectSpec& obj = spec.objects.at(o);
         ReportObject& ro = inst.objects_[o];
         ro.spec_ = &obj;
-        ro.cache_ = &pictures_;
         switch (obj.kind) {
         case kField: {
             const int column = objectColumns_.at(s).at(o);
@@ -332,7 +330,7 @@ SectionFormat Layouter::makeInstance(int s, int row) {
             const int column = objectColumns_.at(s).at(o);
             if (column >= 0 && record) {
                 const QVariant v = record->at(column);
-                if (v.typeId() == QMetaType::QByteArray) ro.picture_ = QImage::fromData(v.toByteArray());
+                if (v.typeId() == QMetaType::QByteArray) ro.pictureData_ = v.toByteArray();
             } else if (!obj.pictureFile.isEmpty()) {
                 ro.setPicture(t_.folder + u'/' + obj.pictureFile);
             }
@@ -400,7 +398,9 @@ void Layouter::emitInstance(const SectionFormat& inst, double x, double y, doubl
         }
         case kPicture:
             item.kind = PageItem::Kind::Picture;
-            item.picture = o.picture_;
+            item.pictureFile = o.pictureFile_;
+            item.pictureFallback = o.pictureFallback_;
+            item.pictureData = o.pictureData_;
             break;
         case kLine:
             item.kind = PageItem::Kind::Line;

@@ -38,7 +38,6 @@ private:
     const Template& t_;
     const RecordTable& records_;
     PageModel model_;
-    QHash<QString, QImage> pictures_;
     QVector<int> groupColumns_;
     QVector<QVector<int>> objectColumns_;  // per section and object: the data column or -1
     QVector<Formula> conditions_;          // per section, bound

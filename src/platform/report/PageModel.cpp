@@ -1,5 +1,7 @@
 #include "platform/report/PageModel.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,12 +57,15 @@ QString PageModel::dump() const {
                                 style.isEmpty() ? QString() : u' ' + style, escaped(i->text));
                 break;
             }
-            case PageItem::Kind::Picture:
-                out += QStringLiteral("  picture %1 %2 %3\n")
-                           .arg(id, where,
-                                i->picture.isNull() ? QStringLiteral("(empty)")
-                                                    : QStringLiteral("%1x%2px").arg(i->picture.width()).arg(i->picture.height()));
+            case PageItem::Kind::Picture: {
+                QString what = QStringLiteral("(empty)");
+                if (!i->pictureFile.isEmpty()) what = u'"' + QFileInfo(i->pictureFile).fileName() + u'"';
+                else if (!i->pictureData.isEmpty()) what = QStringLiteral("(%1 bytes)").arg(i->pictureData.size());
+                if (!i->pictureFallback.isEmpty())
+                    what += QStringLiteral(" or \"%1\"").arg(QFileInfo(i->pictureFallback).fileName());
+                out += QStringLiteral("  picture %1 %2 %3\n").arg(id, where, what);
                 break;
+            }
             case PageItem::Kind::Line:
                 out += QStringLiteral("  line %1 %2\n").arg(id, where);
                 break;

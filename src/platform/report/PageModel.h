@@ -2,8 +2,8 @@
 // A report laid out: pages of positioned items in millimetres. The preview, the printer and the
 // PDF writer all paint this one model; tests read it through dump().
 
+#include <QByteArray>
 #include <QFont>
-#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -22,7 +22,11 @@ struct PageItem {
     bool bold = false, italic = false, underline = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
-    QImage picture;         // null: an empty picture
+    // A picture is named, never held: its file (or the bytes of a picture column) is decoded
+    // when the page is painted, at the size of rect on the device. Neither: an empty picture.
+    QString pictureFile;
+    QByteArray pictureData;
+    QString pictureFallback;  // drawn where the picture cannot be read (the placeholder photo)
     double lineWidth = 0.25;
     QString section;        // the section instance it came from ("D"), for the dump
     QString object;         // the object's name
@@ -46,7 +50,8 @@ struct PageModel {
     int pageCount() const { return static_cast<int>(pages.size()); }
 
     // Page by page, the items in reading order (top to bottom, then left to right), one line
-    // each: kind, section.object, position and size to 0.1 mm, and the text or picture size.
+    // each: kind, section.object, position and size to 0.1 mm, and the text or the picture's
+    // file name (with its fallback after "or"), "(N bytes)" or "(empty)".
     QString dump() const;
     // The texts of one page in reading order, for quick assertions.
     QStringList texts(int page) const;

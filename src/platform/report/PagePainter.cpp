@@ -1,5 +1,6 @@
 #include "platform/report/PagePainter.h"
 
+#include "platform/report/PictureCache.h"
 #include "platform/report/ReportError.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace report {
 
@@ -17,6 +21,18 @@ namespace {
 QRectF toDevice(const QRectF& mm, double dpiX, double dpiY) {
     const double sx = dpiX / 25.4, sy = dpiY / 25.4;
     return QRectF(mm.left() * sx, mm.top() * sy, mm.width() * sx, mm.height() * sy);
+}
+
+// The item's picture decoded for the box r (device units) at the size it takes on the device,
+// but at most kPictureDpi: no photo goes to a printer or a PDF above its printed resolution.
+QImage pictureFor(const QPainter& painter, const PageItem& item, const QRectF& r) {
+    const QSizeF onDevice = painter.combinedTransform().mapRect(r).size();
+    const double maxW = item.rect.width() / 25.4 * kPictureDpi, maxH = item.rect.height() / 25.4 * kPictureDpi;
+    const QSize box(qCeil(std::min(onDevice.width(), maxW)), qCeil(std::min(onDevice.height(), maxH)));
+    PictureCache& cache = PictureCache::shared();
+    QImage image = item.pictureData.isEmpty() ? cache.fromFile(item.pictureFile, box) : cache.fromData(item.pictureData, box);
+    if (image.isNull() && !item.pictureFallback.isEmpty()) image = cache.fromFile(item.pictureFallback, box);
+    return image;
 }
 
 void paintPages(const PageModel& model, QPainter& painter, QPagedPaintDevice& device) {
@@ -61,12 +77,13 @@ void paintPage(QPainter& painter, const Page& page, double dpiX, double dpiY) {
             break;
         }
         case PageItem::Kind::Picture: {
-            if (item.picture.isNull()) break;
-            QSizeF s = item.picture.size();
+            const QImage image = pictureFor(painter, item, r);
+            if (image.isNull()) break;
+            QSizeF s = image.size();
             s.scale(r.size(), Qt::KeepAspectRatio);
             const QRectF target(r.left() + (r.width() - s.width()) / 2, r.top() + (r.height() - s.height()) / 2,
                                 s.width(), s.height());
-            painter.drawImage(target, item.picture);
+            painter.drawImage(target, image);
             break;
         }
         case PageItem::Kind::Line:

@@ -11,7 +11,12 @@ class QPrinter;
 
 namespace report {
 
-// Paints one page; dpiX/dpiY are the device's resolution (device units per inch).
+// The highest resolution a picture is decoded at for any device.
+constexpr double kPictureDpi = 300;
+
+// Paints one page; dpiX/dpiY are the device's resolution (device units per inch). Pictures are
+// decoded for the size they take on the device (the painter's transform counts: a zoomed view
+// decodes at its zoom) through the shared PictureCache.
 void paintPage(QPainter& painter, const Page& page, double dpiX, double dpiY);
 
 // Paints every page onto a printer that is set up already (page size, copies). The printer's

@@ -21,7 +21,6 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
-#include <QImage>
 #include <QPageLayout>
 #include <QString>
 #include <QVariant>
@@ -47,12 +46,16 @@ public:
     // Text and field objects: the text to show instead of the design text or value.
     void setText(const QString& text);
     const QString& text() const { return text_; }
-    // Picture objects: the picture of a file (an empty picture when it cannot be read), of bytes,
-    // or none.
-    void setPicture(const QString& file);
+    // Picture objects: the picture of a file, of image bytes, or none. Nothing is read here: the
+    // page names the file and the painter decodes it at the size it is drawn (PictureCache).
+    // Where the file cannot be read when painted, fallback is drawn instead (an empty picture
+    // when that cannot be read either).
+    void setPicture(const QString& file, const QString& fallback = {});
     void setPictureData(const QByteArray& bytes);
     void clearPicture();
-    const QImage& picture() const { return picture_; }
+    const QString& pictureFile() const { return pictureFile_; }
+    const QString& pictureFallback() const { return pictureFallback_; }
+    const QByteArray& pictureData() const { return pictureData_; }
 
 private:
     friend class Layouter;
@@ -61,8 +64,9 @@ private:
     bool isDate_ = false;
     QString text_;
     bool textSet_ = false;
-    QImage picture_;
-    QHash<QString, QImage>* cache_ = nullptr;
+    QString pictureFile_;
+    QString pictureFallback_;
+    QByteArray pictureData_;
 };
 
 // A section instance about to be laid out: its name, kind, page and objects.

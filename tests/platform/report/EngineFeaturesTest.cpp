@@ -178,9 +178,9 @@ TEST_F(EngineTest, TheFormatHandlerSeesEachInstanceAfresh) {
     EXPECT_EQ(texts.count(QStringLiteral("design text")), 7);
     int pictures = 0;
     for (const auto& i : m.pages[0].items)
-        if (i.kind == report::PageItem::Kind::Picture && !i.picture.isNull()) {
+        if (i.kind == report::PageItem::Kind::Picture && !i.pictureFile.isEmpty()) {
             ++pictures;
-            EXPECT_EQ(i.picture.size(), QSize(30, 40));
+            EXPECT_EQ(i.pictureFile, photo);
         }
     EXPECT_EQ(pictures, 1);
 }
