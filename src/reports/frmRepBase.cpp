@@ -10,12 +10,12 @@
 #include "platform/ui/Prompts.h"
 #include "reports/PrinterDefaults.h"
 #include "reports/ReportSeams.h"
+#include "reports/ReportViewer.h"
 #include "common/AppState.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -50,8 +50,6 @@ frmRepBase::frmRepBase(AppState& app, QWidget* parent)
     opening_.usePlaceholderPhoto = false;
 }
 
-frmRepBase::~frmRepBase() { delete previewPrinter_; }
-
 void frmRepBase::buildMenus() {
     auto* bar = new QMenuBar(this);
     layout()->setMenuBar(bar);
@@ -73,32 +71,23 @@ void frmRepBase::buildViewer() {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     auto* tools = new QToolBar(page);
-    previewPrinter_ = new QPrinter(QPrinter::HighResolution);
-    repCrystal_ = new QPrintPreviewWidget(previewPrinter_, page);
+    repCrystal_ = new ReportViewer(page);
     repCrystal_->setObjectName(QStringLiteral("repCrystal"));
-    connect(repCrystal_, &QPrintPreviewWidget::paintRequested, this, &frmRepBase::paintPages);
-    connect(repCrystal_, &QPrintPreviewWidget::previewChanged, this, &frmRepBase::updateNavigation);
-    tools->addAction(QStringLiteral("First"), this, [this] { repCrystal_->setCurrentPage(1); updateNavigation(); });
-    tools->addAction(QStringLiteral("Previous"), this, [this] {
-        repCrystal_->setCurrentPage(repCrystal_->currentPage() - 1);
-        updateNavigation();
-    });
-    tools->addAction(QStringLiteral("Next"), this, [this] {
-        repCrystal_->setCurrentPage(repCrystal_->currentPage() + 1);
-        updateNavigation();
-    });
-    tools->addAction(QStringLiteral("Last"), this, [this] {
-        repCrystal_->setCurrentPage(repCrystal_->pageCount());
-        updateNavigation();
-    });
+    connect(repCrystal_, &ReportViewer::currentPageChanged, this, &frmRepBase::updateNavigation);
+    tools->addAction(QStringLiteral("First"), repCrystal_, &ReportViewer::firstPage);
+    tools->addAction(QStringLiteral("Previous"), repCrystal_, &ReportViewer::previousPage);
+    tools->addAction(QStringLiteral("Next"), repCrystal_, &ReportViewer::nextPage);
+    tools->addAction(QStringLiteral("Last"), repCrystal_, &ReportViewer::lastPage);
     pageLabel_ = new QLabel(tools);
     pageLabel_->setObjectName(QStringLiteral("lblPage"));
     tools->addWidget(pageLabel_);
     tools->addSeparator();
-    tools->addAction(QStringLiteral("Zoom In"), repCrystal_, [this] { repCrystal_->zoomIn(); });
-    tools->addAction(QStringLiteral("Zoom Out"), repCrystal_, [this] { repCrystal_->zoomOut(); });
-    tools->addAction(QStringLiteral("Page Width"), repCrystal_, &QPrintPreviewWidget::fitToWidth);
-    tools->addAction(QStringLiteral("Whole Page"), repCrystal_, &QPrintPreviewWidget::fitInView);
+    tools->addAction(QStringLiteral("Zoom In"), repCrystal_, &ReportViewer::zoomIn);
+    tools->addAction(QStringLiteral("Zoom Out"), repCrystal_, &ReportViewer::zoomOut);
+    tools->addAction(QStringLiteral("Page Width"), repCrystal_,
+                     [this] { repCrystal_->setZoomMode(ReportViewer::ZoomMode::PageWidth); });
+    tools->addAction(QStringLiteral("Whole Page"), repCrystal_,
+                     [this] { repCrystal_->setZoomMode(ReportViewer::ZoomMode::WholePage); });
     v->addWidget(tools);
     v->addWidget(repCrystal_);
     status_label_ = new QLabel(stack_);
@@ -110,27 +99,19 @@ void frmRepBase::buildViewer() {
     stack_->setCurrentIndex(1);
 }
 
+const report::PageModel& frmRepBase::pages() const { return repCrystal_->pageModel(); }
+
 void frmRepBase::updateNavigation() {
-    pageLabel_->setText(pages_.pageCount() == 0 ? QString()
+    pageLabel_->setText(pages().pageCount() == 0 ? QString()
                                                 : QStringLiteral(" Page %1 of %2 ")
                                                       .arg(repCrystal_->currentPage())
                                                       .arg(repCrystal_->pageCount()));
 }
 
-void frmRepBase::paintPages(QPrinter* printer) {
-    if (pages_.pageCount() == 0) return;
-    try {
-        report::printModel(pages_, *printer);
-    } catch (const report::ReportError& e) {
-        status_ = e.message();
-    }
-}
-
 void frmRepBase::viewOrThrow() {
-    pages_ = opening_.layout();
+    repCrystal_->setPageModel(opening_.layout());
     status_.clear();
     stack_->setCurrentIndex(0);
-    repCrystal_->updatePreview();
     updateNavigation();
 }
 
@@ -138,7 +119,7 @@ void frmRepBase::view() {
     try {
         viewOrThrow();
     } catch (const std::exception& e) {
-        pages_ = report::PageModel{};
+        repCrystal_->clear();
         status_ = describe(e);
         status_label_->setText(status_);
         stack_->setCurrentIndex(1);
@@ -278,7 +259,7 @@ void frmRepBase::FeeReceipt(const QString& receiptId) {
 
 void frmRepBase::printReport() {
     report::Report* r = opening_.report();
-    if (!r || pages_.pageCount() == 0) {
+    if (!r || pages().pageCount() == 0) {
         ui::warn(status_.isEmpty() ? QStringLiteral("There is nothing to print.") : status_, ui::kAppTitle, this);
         return;
     }
@@ -286,14 +267,14 @@ void frmRepBase::printReport() {
     report::applyCodes(r->printerCodes(), printer, r->templatePageSize(), r->templateOrientation());
     if (!reports::seams().printDialog(printer, this)) return;
     try {
-        report::printModel(pages_, printer);
+        report::printModel(pages(), printer);
     } catch (const report::ReportError& e) {
         ui::warn(e.message(), ui::kAppTitle, this);
     }
 }
 
 void frmRepBase::exportReport() {
-    if (!opening_.isOpen() || pages_.pageCount() == 0) {
+    if (!opening_.isOpen() || pages().pageCount() == 0) {
         ui::warn(status_.isEmpty() ? QStringLiteral("There is nothing to export.") : status_, ui::kAppTitle, this);
         return;
     }
@@ -307,7 +288,7 @@ void frmRepBase::exportReport() {
             report::exportCsv(opening_.records(), path);
         } else {
             if (suffix.isEmpty()) path += QStringLiteral(".pdf");
-            report::exportPdf(pages_, path, opening_.report()->tmpl().title);
+            report::exportPdf(pages(), path, opening_.report()->tmpl().title);
         }
     } catch (const std::exception& e) {
         ui::warn(describe(e), ui::kAppTitle, this);

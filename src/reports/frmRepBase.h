@@ -10,16 +10,14 @@
 
 class QAction;
 class QLabel;
-class QPrintPreviewWidget;
-class QPrinter;
 class QStackedWidget;
+class ReportViewer;
 struct AppState;
 
 class frmRepBase : public QDialog {
     Q_OBJECT
 public:
     explicit frmRepBase(AppState& app, QWidget* parent = nullptr);
-    ~frmRepBase() override;
 
     // Report procedures. Student ids are 32-bit.
     void AdmReg(qint16 year);
@@ -37,13 +35,14 @@ public:
     void refresh();
 
     ReportOpening& opening() { return opening_; }
-    const report::PageModel& pages() const { return pages_; }
+    // The report laid out, as the viewer shows it.
+    const report::PageModel& pages() const;
     // What the viewer says instead of pages (a missing template, a failed selection); empty when
     // it shows the report.
     const QString& statusText() const { return status_; }
     // Whether a report procedure showed the window.
     bool wasShown() const { return shown_; }
-    QPrintPreviewWidget* viewer() const { return repCrystal_; }
+    ReportViewer* viewer() const { return repCrystal_; }
 
 private:
     void buildMenus();
@@ -53,19 +52,16 @@ private:
     // The same, passing failures on.
     void viewOrThrow();
     void showWindow(bool modal);
-    void paintPages(QPrinter* printer);
     void updateNavigation();
     QString collegeWithPlace(const QString& separator) const;
     void skipFailure(const std::function<void()>& step);
 
     AppState& app_;
     ReportOpening opening_;
-    report::PageModel pages_;
     QString status_;
     bool shown_ = false;
 
-    QPrinter* previewPrinter_ = nullptr;
-    QPrintPreviewWidget* repCrystal_ = nullptr;
+    ReportViewer* repCrystal_ = nullptr;
     QLabel* status_label_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     QStackedWidget* stack_ = nullptr;

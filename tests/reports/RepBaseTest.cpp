@@ -4,9 +4,11 @@
 
 #include "platform/report/PagePainter.h"
 #include "reports/ReportLaunchers.h"
+#include "reports/ReportViewer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -70,6 +72,14 @@ TEST_F(CollegeTest, AdmRegSelectsTheYearAndShowsModeless) {
     EXPECT_EQ(progress_, (QStringList{"show", "hide"}));
     EXPECT_EQ(w->opening().report()->selectionFormula(), QStringLiteral("Year({Students.AdmitDate})=2012"));
     EXPECT_EQ(w->pages().records, 5);
+    // The window's viewer shows the report from its first page, and says where it is.
+    ASSERT_EQ(w->viewer()->objectName(), QStringLiteral("repCrystal"));
+    EXPECT_EQ(w->viewer()->pageCount(), w->pages().pageCount());
+    auto* where = w->findChild<QLabel*>(QStringLiteral("lblPage"));
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->text(), QStringLiteral(" Page 1 of %1 ").arg(w->pages().pageCount()));
+    w->viewer()->lastPage();
+    EXPECT_EQ(where->text(), QStringLiteral(" Page %1 of %1 ").arg(w->pages().pageCount()));
     EXPECT_EQ(w->opening().report()->parameterValues(QStringLiteral("Razuvo")),
               QVariantList{QStringLiteral("Government PU College, Tarikere")});
     EXPECT_TRUE(prompter_.shown().isEmpty());
