@@ -30,11 +30,16 @@ ReportOpening::ReportOpening(AppState& app, QString programFolder, QString kanna
 void ReportOpening::openTemplate(const QString& fileName) {
     app_.gReportName = fileName;
     templateName_ = fileName;
+    report_.reset();
+    headerSection_.clear();
+    detailSection_.clear();
+    logoBound_ = pageNoBound_ = photoBound_ = dobWordsBound_ = false;
     report_ = std::make_unique<report::Report>(report::Report::open(fileName, programFolder_));
     report_->setKannadaFont(kannadaFont_);
     report_->setFormatHandler([this](report::SectionFormat& s) {
+        // One section may carry both (a certificate's logo stands in its details).
         if (!headerSection_.isEmpty() && s.name() == headerSection_) onPageHeader(s);
-        else if (!detailSection_.isEmpty() && s.name() == detailSection_) onDetails(s);
+        if (!detailSection_.isEmpty() && s.name() == detailSection_) onDetails(s);
     });
 }
 
@@ -42,16 +47,17 @@ void ReportOpening::applyPrinterDefaults(const QString& name) {
     if (report_ && app_.gCn) ApplyPrinterDefaults(*app_.gCn, *report_, name);
 }
 
-void ReportOpening::bindPageHeader(bool withPageNo) {
+void ReportOpening::bindPageHeader(bool withPageNo, const QString& section) {
     if (!report_) return;
-    headerSection_ = QStringLiteral("PH");
+    headerSection_ = section;
     logoBound_ = hasObject(report_->tmpl(), headerSection_, QStringLiteral("LOGO"), report::kPicture);
     pageNoBound_ = withPageNo && hasObject(report_->tmpl(), headerSection_, QStringLiteral("PageNo"));
 }
 
-void ReportOpening::bindDetails(const QString& section, bool withDobWords) {
+void ReportOpening::bindDetails(const QString& section, bool withDobWords, const QString& keyColumn) {
     if (!report_) return;
     detailSection_ = section;
+    keyColumn_ = keyColumn;
     photoBound_ = hasObject(report_->tmpl(), section, QStringLiteral("StdPhoto"), report::kPicture);
     dobWordsBound_ = withDobWords && hasObject(report_->tmpl(), section, QStringLiteral("DOBWords"), report::kText);
 }
@@ -110,7 +116,7 @@ void ReportOpening::onDetails(report::SectionFormat& s) {
         if (field == u"dob") {
             dob_ = report::parseFormulaDate(v.toString());
             if (words) words->setText(dob_.isValid() ? DateInWords(dob_) : QString());
-        } else if (field == u"sid") {
+        } else if (field == keyColumn_) {
             bool ok = false;
             const qint64 id = v.toLongLong(&ok);
             studentId_ = ok && id >= 0 && id <= std::numeric_limits<qint32>::max() ? static_cast<qint32>(id) : 0;

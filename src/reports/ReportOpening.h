@@ -25,17 +25,21 @@ public:
     // Steps 2 to 5: the shared gReportName becomes fileName and the template is opened from the
     // report folder of the program (found without regard to letter case however the caller
     // spells it). Throws report::ReportError when it is missing or not valid.
+    // The bindings of a template opened before are dropped: no handler of an earlier template
+    // runs on this one.
     void openTemplate(const QString& fileName);
     // Step 6: printer defaults saved under name (failures give the defaults).
     void applyPrinterDefaults(const QString& name);
     // Step 7: the engine runs on the program's own open connection, so there is nothing to log
     // on to; the step keeps its place in the sequence.
     void logOn() {}
-    // Step 8: the page header "PH" and its "LOGO" picture (and its "PageNo" text when asked).
-    void bindPageHeader(bool withPageNo);
+    // Step 8: the page header "PH" (or the section named, such as "D" for a certificate whose
+    // logo stands in its details) and its "LOGO" picture (and its "PageNo" text when asked).
+    void bindPageHeader(bool withPageNo, const QString& section = QStringLiteral("PH"));
     // Step 8: the details (or group-header) section and its "StdPhoto" picture (and its
-    // "DOBWords" text when asked).
-    void bindDetails(const QString& section, bool withDobWords);
+    // "DOBWords" text when asked). keyColumn is the name of the field that holds the student id:
+    // "sid" in the registers, "StudentID" in the key-list and certificate templates.
+    void bindDetails(const QString& section, bool withDobWords, const QString& keyColumn = QStringLiteral("sid"));
     // Step 9: a parameter by name; a name the template does not have is ignored.
     void setParameter(const QString& name, const QVariant& value);
     // Step 10: throws report::FormulaError naming where the formula failed; the report then shows
@@ -82,6 +86,7 @@ private:
     bool logoBound_ = false;
     bool pageNoBound_ = false;
     QString detailSection_;
+    QString keyColumn_;
     bool photoBound_ = false;
     bool dobWordsBound_ = false;
 

@@ -3,6 +3,7 @@
 #include "CollegeFixture.h"
 
 #include "platform/report/PagePainter.h"
+#include "platform/report/ReportError.h"
 #include "reports/ReportLaunchers.h"
 #include "reports/ReportViewer.h"
 
@@ -182,6 +183,55 @@ TEST_F(CollegeTest, AMissingOrUnreadablePhotoIsThePlaceholderWhenAskedForAndEmpt
                   40)
             << seen.name().toStdString();
     }
+}
+
+TEST_F(CollegeTest, TheLogoBindsInTheDetailsAndTheKeyColumnIsNamedByTheWindow) {
+    // A study certificate: the logo and the photo in the details, the id in "StudentID".
+    writeTemplate(QStringLiteral("Study.rpt"), QStringLiteral(R"(
+      <data table="Students"><query>SELECT sid AS StudentID, AdmitDate, Name FROM Students
+        WHERE sid IN (1, 40000) ORDER BY sid</query></data>
+      <section kind="D" height="60"><picture name="LOGO" x="0" y="0" w="20" h="20"/>
+        <field name="StudentID" column="StudentID" x="20" y="0" w="20" h="6"/>
+        <field name="AdmitDate" column="AdmitDate" x="40" y="0" w="30" h="6"/>
+        <picture name="StdPhoto" x="150" y="0" w="30" h="40"/></section>)"));
+    ReportOpening opening(app_, folders_.programFolder(), QString());
+    opening.openTemplate(QStringLiteral("Study.rpt"));
+    opening.bindPageHeader(false, QStringLiteral("D"));
+    opening.bindDetails(QStringLiteral("D"), false, QStringLiteral("StudentID"));
+    const report::PageModel m = opening.layout();
+    const auto logos = itemsOf(m, QStringLiteral("LOGO"));
+    ASSERT_EQ(logos.size(), 2);
+    for (const report::PageItem* logo : logos) EXPECT_EQ(logo->pictureFile, app_.gDataFolder + QStringLiteral("/LOGO.JPG"));
+    const auto photos = itemsOf(m, QStringLiteral("StdPhoto"));
+    ASSERT_EQ(photos.size(), 2);
+    EXPECT_EQ(photos[0]->pictureFile, app_.gPhotoFolder + QStringLiteral("/2012/1.JPG"));
+    EXPECT_EQ(photos[1]->pictureFile, app_.gPhotoFolder + QStringLiteral("/2013/40000.JPG"));
+    EXPECT_EQ(opening.studentId(), 40000);
+}
+
+TEST_F(CollegeTest, TheBindingsOfAFirstTemplateDoNotFireOnASecond) {
+    writeTemplate(QStringLiteral("tc.rpt"), kTcTemplate);
+    ReportOpening opening(app_, folders_.programFolder(), QString());
+    opening.openTemplate(QStringLiteral("tc.rpt"));
+    opening.bindPageHeader(false);
+    opening.bindDetails(QStringLiteral("D"), false);
+    opening.setParameter(QStringLiteral("StudentID"), 1);
+    const report::PageModel first = opening.layout();
+    EXPECT_FALSE(itemsOf(first, QStringLiteral("LOGO"))[0]->pictureFile.isEmpty());
+    EXPECT_FALSE(itemsOf(first, QStringLiteral("StdPhoto"))[0]->pictureFile.isEmpty());
+    EXPECT_EQ(opening.studentId(), 1);
+
+    // The same sections and objects in a second template that binds nothing.
+    opening.openTemplate(QStringLiteral("tc.rpt"));
+    opening.setParameter(QStringLiteral("StudentID"), 40000);
+    const report::PageModel second = opening.layout();
+    EXPECT_TRUE(itemsOf(second, QStringLiteral("LOGO"))[0]->pictureFile.isEmpty());
+    EXPECT_TRUE(itemsOf(second, QStringLiteral("StdPhoto"))[0]->pictureFile.isEmpty());
+    EXPECT_EQ(opening.studentId(), 1);  // the details handler did not run
+
+    // A template that fails to open leaves no report behind to lay out.
+    EXPECT_THROW(opening.openTemplate(QStringLiteral("NoSuch.rpt")), report::ReportError);
+    EXPECT_FALSE(opening.isOpen());
 }
 
 TEST_F(CollegeTest, MyReportWithAMissingTemplateShowsAnEmptyViewer) {
