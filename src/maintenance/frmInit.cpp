@@ -7,6 +7,7 @@
 #include "platform/net/Download.h"
 #include "platform/net/NetSettings.h"
 #include "platform/runtime/AppPaths.h"
+#include "platform/runtime/DiskSpace.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/Prompts.h"
 #include "common/AppState.h"
@@ -347,8 +348,11 @@ void frmInit::restoreFromServer() {
     const QString code = txtCode_->text().trimmed().toUpper();
     const QString url = ServerBackupUrl(net::serverBaseUrl(), code);
     const QString target = app_.gDataFolder + u'/' + code + QStringLiteral(".rar");
+    // A college's backup may be large; it may not fill the data folder's disk.
+    net::Options options = net::defaultOptions();
+    options.maxBytes = paths::FreeSpaceLessMargin(app_.gDataFolder);
     const net::Result result = net::downloadFile(
-        url, target, net::defaultOptions(),
+        url, target, options,
         [this](qint64 received, qint64 total) {
             if (total > 0) ProgressBar1_->setValue(static_cast<int>(qMin<qint64>(100, received * 100 / total)));
             kbReceived_ = vb::Round(static_cast<double>(received) / 1024.0, 2);

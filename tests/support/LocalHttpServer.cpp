@@ -117,7 +117,7 @@ void LocalHttpServer::answer(int client) {
     const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
     QByteArray headers = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
     headers += "Content-Type: application/octet-stream\r\n";
-    headers += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    if (!reply.unannounced) headers += "Content-Length: " + QByteArray::number(length) + "\r\n";
     headers += "Connection: close\r\n\r\n";
     if (!sendAll(client, headers)) return;
 

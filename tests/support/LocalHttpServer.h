@@ -22,6 +22,8 @@ public:
         // The Content-Length announced; -1 announces the body's own size. A larger value with
         // the connection closed after the body is a transfer cut off half way.
         qint64 announcedLength = -1;
+        // Announces no length: the body ends when the connection closes.
+        bool unannounced = false;
         // Sends the headers, then nothing until the client gives up.
         bool stall = false;
         // Sends the body in pieces of 1024 bytes with this pause between them.

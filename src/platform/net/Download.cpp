@@ -29,14 +29,20 @@ struct Shared {
     std::atomic<qint64> received{0};
     std::atomic<qint64> total{0};
     std::atomic<bool> cancel{false};
+    qint64 maxBytes = 0;
     Sink sink;
     bool sinkFailed = false;
+    bool tooLarge = false;
 };
 
 size_t onWrite(char* data, size_t size, size_t count, void* user) {
     auto* shared = static_cast<Shared*>(user);
     const size_t bytes = size * count;
     if (shared->cancel.load()) return 0;
+    if (shared->received.load() + static_cast<qint64>(bytes) > shared->maxBytes) {
+        shared->tooLarge = true;
+        return 0;
+    }
     if (!shared->sink(data, bytes)) {
         shared->sinkFailed = true;
         return 0;
@@ -48,6 +54,10 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
 int onProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
     auto* shared = static_cast<Shared*>(user);
     if (total > 0) shared->total = static_cast<qint64>(total);
+    if (total > shared->maxBytes) {
+        shared->tooLarge = true;
+        return 1;
+    }
     return shared->cancel.load() ? 1 : 0;
 }
 
@@ -72,6 +82,7 @@ Result perform(const QString& url, const Options& options, Shared& shared) {
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(shared.maxBytes));
     // The peer is always verified; nothing turns this off.
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -94,6 +105,8 @@ Result perform(const QString& url, const Options& options, Shared& shared) {
     if (shared.cancel.load()) {
         result.cancelled = true;
         result.error = QStringLiteral("The transfer was cancelled");
+    } else if (shared.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.error = QStringLiteral("The answer is larger than the %1 bytes expected").arg(shared.maxBytes);
     } else if (code == CURLE_HTTP_RETURNED_ERROR) {
         result.error = QStringLiteral("The server answered with status %1").arg(result.status);
     } else if (shared.sinkFailed) {
@@ -114,6 +127,7 @@ Result perform(const QString& url, const Options& options, Shared& shared) {
 Result run(const QString& url, const Options& options, Shared& shared, const Progress& progress,
            const CancelRequested& cancel) {
     initialiseOnce();
+    shared.maxBytes = qMax<qint64>(0, options.maxBytes);
     Result result;
     QEventLoop loop;
     std::atomic<bool> done{false};
@@ -174,14 +188,19 @@ Result fetch(const QString& url, QByteArray& body, const Options& options, const
         result.error = QStringLiteral("No address to download from");
         return result;
     }
-    QByteArray received;
     Shared shared;
-    shared.sink = [&received](const char* data, size_t size) {
-        received.append(data, static_cast<qsizetype>(size));
+    // The body grows in place: one buffer, of the size announced when the server announces one.
+    shared.sink = [&body, &shared](const char* data, size_t size) {
+        const qint64 total = shared.total.load();
+        if (body.isEmpty() && total > 0 && total <= shared.maxBytes) body.reserve(static_cast<qsizetype>(total));
+        body.append(data, static_cast<qsizetype>(size));
         return true;
     };
     result = run(url, options, shared, progress, cancel);
-    if (result.ok) body = received;
+    if (!result.ok) {
+        body.clear();
+        body.squeeze();
+    }
     return result;
 }
 

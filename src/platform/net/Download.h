@@ -19,6 +19,10 @@ struct Options {
     // Connection time-out, and the longest time a transfer may go without receiving a byte.
     int timeoutSeconds = 30;
     int maxRedirects = 5;
+    // The largest body accepted, in bytes: a larger one is refused (announced or not) and nothing
+    // is kept of it. Callers set the bound their file needs; the default suits small text files.
+    qint64 maxBytes = kDefaultMaxBytes;
+    static constexpr qint64 kDefaultMaxBytes = 1024 * 1024;
 };
 
 // Options with the time-out setting in force.

@@ -135,6 +135,31 @@ TEST_F(DownloadTest, FetchKeepsTheBodyOnlyOnSuccess) {
     EXPECT_EQ(server_.requests(), (QStringList{QStringLiteral("/update.inf"), QStringLiteral("/none.inf")}));
 }
 
+TEST_F(DownloadTest, BodiesOverTheCallersLimitAreRefused) {
+    // Announced or not, a body larger than the caller's bound is refused and nothing of it kept.
+    server_.setReply(QStringLiteral("/announced.bin"), {.body = sample(5000)});
+    server_.setReply(QStringLiteral("/unannounced.bin"), {.body = sample(5000), .unannounced = true});
+    server_.setReply(QStringLiteral("/fits.bin"), {.body = sample(4000), .unannounced = true});
+    options_.maxBytes = 4000;
+    for (const QString path : {QStringLiteral("announced.bin"), QStringLiteral("unannounced.bin")}) {
+        SCOPED_TRACE(path.toStdString());
+        writeTarget("the old file");
+        net::Result r = net::downloadFile(url(path), target(), options_);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("larger"))) << r.error.toStdString();
+        EXPECT_EQ(readTarget(), QByteArray("the old file"));
+
+        QByteArray body = "stale";
+        r = net::fetch(url(path), body, options_);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(body.isEmpty());
+    }
+    QByteArray body;
+    const net::Result r = net::fetch(url(QStringLiteral("fits.bin")), body, options_);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(body, sample(4000));
+}
+
 TEST_F(DownloadTest, TlsPeersAreVerified) {
     // A plain HTTP server cannot pass a TLS handshake; the failure must be reported, not ignored.
     QByteArray body;
