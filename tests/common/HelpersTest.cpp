@@ -39,6 +39,8 @@ TEST(AddMarksTest, NullsNumbersAndAbsences) {
         {QVariant(30.0), QVariant(qint64(40)), "70"},
         {QVariant(35.5), QStringLiteral("35"), "70.5"},
         {QVariant(0.0), QStringLiteral("Ab"), "0"},
+        {QStringLiteral("0.25"), QStringLiteral("0.25"), "0.5"},
+        {QStringLiteral("-1"), QStringLiteral("0.5"), "-0.5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AddMarks(c.first, c.second), QString::fromLatin1(c.sum))

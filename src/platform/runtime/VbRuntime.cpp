@@ -14,8 +14,10 @@ namespace vb {
 
 namespace {
 
+// Blanks, tabs and line feeds are passed over wherever they stand; a carriage return is none of
+// these and ends the number.
 bool isSkippable(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    return c == u' ' || c == u'\t' || c == u'\n';
 }
 
 double readRadix(const QString& text, qsizetype i, int radix) {
@@ -90,7 +92,8 @@ namespace {
 
 // The digits of a number with up to `precision` significant digits in the manner of "%G":
 // plain decimal form for decimal exponents from -4 to precision-1, else mantissa and exponent.
-QString generalDigits(double value, int precision) {
+// Without the zero before the point when asked: "0.75" -> ".75", "-0.75" -> "-.75".
+QString generalDigits(double value, int precision, bool zeroBeforePoint = false) {
     if (value == 0) value = 0;  // no "-0"
     std::array<char, 64> buffer{};
     const auto [end, ec] =
@@ -105,7 +108,7 @@ QString generalDigits(double value, int precision) {
         while (exponent.size() < 2) exponent.prepend(u'0');
         text = text.left(e) + u'E' + text.at(e + 1) + exponent;
     }
-    // No zero before the point: "0.75" -> ".75", "-0.75" -> "-.75".
+    if (zeroBeforePoint) return text;
     if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
     else if (text.startsWith(QLatin1String("-0."))) text.remove(1, 1);
     return text;
@@ -134,7 +137,7 @@ QString Str(double value) { return withSign(generalDigits(value, 15)); }
 
 QString StrSingle(float value) { return withSign(generalDigits(static_cast<double>(value), 7)); }
 
-QString CStr(double value) { return generalDigits(value, 15); }
+QString CStr(double value) { return generalDigits(value, 15, true); }
 
 double Round(double value, int decimals) {
     if (!std::isfinite(value)) return value;

@@ -12,7 +12,8 @@ namespace vb {
 
 // The leading numeric value of a text: blanks, tabs and line feeds are skipped anywhere in the
 // number, "&H"/"&O" prefixes read hexadecimal and octal, an exponent "E"/"D" is honoured, and a
-// text that does not begin with a number gives 0 ("12abc" -> 12, " 1 2" -> 12, "abc" -> 0).
+// text that does not begin with a number gives 0 ("12abc" -> 12, " 1 2" -> 12, "abc" -> 0). A carriage
+// return is not passed over: "1\r2" -> 1.
 double Val(const QString& text);
 
 // A number as text with up to 15 significant digits, a leading blank in place of the sign of a
@@ -21,7 +22,8 @@ double Val(const QString& text);
 QString Str(double value);
 // The same for a single-precision number (7 significant digits): 0.1f -> " .1".
 QString StrSingle(float value);
-// Str without the leading blank of a number that is not negative: 22.5 -> "22.5".
+// A number in its shortest decimal form, with the single zero before the point and no leading
+// blank: 22.5 -> "22.5", 0.5 -> "0.5", -0.5 -> "-0.5".
 QString CStr(double value);
 
 // Rounds to the given number of decimals, a half going to the even neighbour:

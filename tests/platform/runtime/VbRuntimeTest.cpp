@@ -30,6 +30,8 @@ TEST_F(ValTest, ReadsTheLeadingNumber) {
         {"&H1F", 31},      {"&O17", 15},     {"&HFFFF", -1},    {"1e3", 1000},
         {"2D2", 200},      {"12E", 12},      {".5", 0.5},       {"+7", 7},
         {"1.2.3", 1.2},    {"--5", 0},
+        // Line feeds are passed over wherever they stand, carriage returns nowhere.
+        {"1\n2", 12},      {"\n3", 3},       {"1\r2", 1},       {"\r3", 0},        {"1\r\n2", 1},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(vb::Val(QString::fromLatin1(c.text)), c.value) << c.text;
 }
@@ -61,7 +63,9 @@ TEST_F(StrTest, SingleAndNoBlankForms) {
     EXPECT_EQ(vb::StrSingle(1.0f), QStringLiteral(" 1"));
     EXPECT_EQ(vb::CStr(22.5), QStringLiteral("22.5"));
     EXPECT_EQ(vb::CStr(70), QStringLiteral("70"));
-    EXPECT_EQ(vb::CStr(-0.5), QStringLiteral("-.5"));
+    EXPECT_EQ(vb::CStr(-0.5), QStringLiteral("-0.5"));
+    EXPECT_EQ(vb::CStr(0.5), QStringLiteral("0.5"));
+    EXPECT_EQ(vb::CStr(1e-5), QStringLiteral("1E-05"));
 }
 
 TEST(RoundTest, HalfGoesToEven) {
