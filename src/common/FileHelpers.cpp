@@ -109,6 +109,23 @@ QString FindIgnoringCase(const QString& path) {
     return found;
 }
 
+QString FolderForStoring(const QString& folder, const QString& dataFolder) {
+    if (dataFolder.isEmpty() || QDir::isRelativePath(folder)) return folder;
+    const QString base = QDir::cleanPath(dataFolder);
+    const QString path = QDir::cleanPath(folder);
+    if (path.size() > base.size() + 1 && path.startsWith(base + u'/')) return path.mid(base.size() + 1);
+    return folder;
+}
+
+QString PhotoFolderInUse(const QString& photoFolder, const QString& dataFolder) {
+    QString folder = photoFolder;
+    folder.replace(u'\\', u'/');
+    if (folder.isEmpty()) folder = QStringLiteral("Photo");
+    folder = ResolveFolder(folder, dataFolder, false);
+    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+    return folder;
+}
+
 QString ResolveFolder(const QString& folder, const QString& dataFolder, bool stripTrailingSlash) {
     if (folder.isEmpty()) return folder;
     QString f = folder;

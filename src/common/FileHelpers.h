@@ -50,3 +50,12 @@ QString FindIgnoringCase(const QString& path);
 // A folder name as the program keeps it: one trailing "/" removed when asked (but "/" stays "/"),
 // and a relative name resolved against the data folder. Empty stays empty.
 QString ResolveFolder(const QString& folder, const QString& dataFolder, bool stripTrailingSlash);
+
+// A folder picked by the user as it is stored: one inside the data folder relative to it (the data
+// folder differs per user, so a database restored elsewhere still finds its own folders); any
+// other folder, and the data folder itself, as picked.
+QString FolderForStoring(const QString& folder, const QString& dataFolder);
+
+// The photo folder a use reads or archives: a relative name against the data folder, an empty one
+// as "<data>/Photo" (the default name), never the process's current folder. No trailing "/".
+QString PhotoFolderInUse(const QString& photoFolder, const QString& dataFolder);

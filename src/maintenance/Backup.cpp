@@ -102,15 +102,24 @@ BackupResult RunBackup(AppState& app, const BackupUi& ui) {
 
         reopen(app);
 
+        // The database archive is made: a failed photo step is reported and the backup goes on.
+        QString photoError;
         result.photos = IncludePhotos();
         if (result.photos) {
             if (ui.showProgress) ui.showProgress(QStringLiteral("Photos are being copied to backup...."));
-            archive::addFolder(app.gBackupFolder + QStringLiteral("/PHOTO.zip"), app.gPhotoFolder);
+            try {
+                archive::addFolder(app.gBackupFolder + QStringLiteral("/PHOTO.zip"),
+                                   PhotoFolderInUse(app.gPhotoFolder, app.gDataFolder));
+            } catch (const std::exception& e) {
+                result.photos = false;
+                photoError = QString::fromUtf8(e.what());
+            }
         }
         RemoveFileIfPresent(commentFile);
 
         call(ui.hideProgress);
         progressShown = false;
+        if (!photoError.isEmpty()) ui::msgBox(photoError, ui::Buttons::Ok, ui::Icon::Critical, kTitle);
 
         if (ui::msgBox(QStringLiteral("Store backup in different location"), ui::Buttons::YesNo, ui::Icon::None,
                        QStringLiteral("More Copy")) == ui::Answer::Yes) {

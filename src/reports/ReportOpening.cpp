@@ -140,12 +140,7 @@ void ReportOpening::onDetails(report::SectionFormat& s) {
     else photo->clearPicture();
 }
 
-QString ReportOpening::photoFolder() const {
-    // A relative photo folder (as the database may hold it) lies in the data folder.
-    const QString folder = app_.gPhotoFolder;
-    if (folder.isEmpty() || QDir::isRelativePath(folder)) return app_.gDataFolder + u'/' + folder;
-    return folder;
-}
+QString ReportOpening::photoFolder() const { return PhotoFolderInUse(app_.gPhotoFolder, app_.gDataFolder); }
 
 QString ReportOpening::findPhoto(const QString& path) {
     const int slash = path.lastIndexOf(u'/');

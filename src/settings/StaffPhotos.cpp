@@ -27,12 +27,8 @@ QStringList matchingNames(const QString& folder, const QString& name) {
 }  // namespace
 
 QString StaffPictureFolder(const QString& photoFolder, const QString& dataFolder) {
-    QString base = photoFolder;
-    base.replace(u'\\', u'/');
-    if (QDir::isRelativePath(base) && !dataFolder.isEmpty())
-        base = base.isEmpty() ? dataFolder : dataFolder + u'/' + base;
-    while (base.endsWith(u'/')) base.chop(1);
-    return base + QStringLiteral("/Staff");
+    const QString base = PhotoFolderInUse(photoFolder, dataFolder);
+    return base + (base.endsWith(u'/') ? QStringLiteral("Staff") : QStringLiteral("/Staff"));
 }
 
 bool MakeStaffPictureFolder(const QString& folder) {

@@ -595,7 +595,7 @@ void frmSchoolInfo::imgSchoolLogo_DblClick() {
 void frmSchoolInfo::cmdBrowse_Click(int index) {
     QLineEdit* box = index == 0 ? txtPhotoPath_ : txtBackupPath_;
     app_.gSQL = BrowseForFolder(this, box->text());
-    if (!app_.gSQL.isEmpty()) box->setText(app_.gSQL);
+    if (!app_.gSQL.isEmpty()) box->setText(FolderForStoring(app_.gSQL, app_.gDataFolder));
 }
 
 void frmSchoolInfo::lstAccYear_Click(int index) {

@@ -147,6 +147,11 @@ TEST(FolderRules, DefaultYearAndFolders) {
     EXPECT_EQ(ResolveFolder(QStringLiteral("/"), QStringLiteral("/d"), true), QStringLiteral("/"));
     EXPECT_EQ(ResolveFolder(QStringLiteral("P"), QStringLiteral("/d"), true), QStringLiteral("/d/P"));
     EXPECT_EQ(ResolveFolder(QString(), QStringLiteral("/d"), true), QString());
+
+    // The photo folder a use reads: never the current folder.
+    EXPECT_EQ(PhotoFolderInUse(QString(), QStringLiteral("/d")), QStringLiteral("/d/Photo"));
+    EXPECT_EQ(PhotoFolderInUse(QStringLiteral("P16\\"), QStringLiteral("/d")), QStringLiteral("/d/P16"));
+    EXPECT_EQ(PhotoFolderInUse(QStringLiteral("/srv/p/"), QStringLiteral("/d")), QStringLiteral("/srv/p"));
 }
 
 }  // namespace

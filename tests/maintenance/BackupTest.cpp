@@ -171,8 +171,6 @@ TEST_F(BackupTest, FailuresAreShownAndTheConnectionComesBack) {
     const std::vector<Case> cases = {
         // The archive cannot be written: its name is taken by a folder.
         {"archive", [this] { QDir().mkpath(backup(kArchiveName)); }},
-        // The photo folder is gone.
-        {"photos", [this] { QDir(app_.gPhotoFolder).removeRecursively(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +192,50 @@ TEST_F(BackupTest, FailuresAreShownAndTheConnectionComesBack) {
         EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("CXVAODFJQTMFBGO"))));
         QDir(backup(kArchiveName)).removeRecursively();
         QDir().mkpath(app_.gPhotoFolder);
+    }
+}
+
+TEST_F(BackupTest, AnEmptyPhotoFolderMeansThePhotoFolderOfTheDataFolder) {
+    // Started from a home folder: that folder must never end up in the photo archive.
+    const QString home = folders_.root() + QStringLiteral("/home");
+    write(home + QStringLiteral("/private.txt"), "not a photo");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(home);
+    app_.gPhotoFolder.clear();
+    prompts_.setNextAnswer(ui::Answer::No);
+    const BackupResult r = RunBackup(app_, ui_);
+    QDir::setCurrent(before);
+    ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
+    EXPECT_TRUE(r.photos);
+    EXPECT_EQ(archive::memberNames(backup(QStringLiteral("PHOTO.zip"))), QStringList{QStringLiteral("Photo/101.jpg")});
+}
+
+TEST_F(BackupTest, AFailedPhotoStepKeepsTheDatabaseArchiveAndGoesOn) {
+    for (const QString folder : {QStringLiteral("gone"), QString()}) {
+        SCOPED_TRACE(folder.toStdString());
+        QDir(data(QStringLiteral("Photo"))).removeRecursively();  // an empty name means this one
+        app_.gPhotoFolder = folder.isEmpty() ? folder : data(folder);
+        setMarker(QStringLiteral("kept"));
+        prompts_.clear();
+        prompts_.setNextAnswer(ui::Answer::Ok);
+        prompts_.setNextAnswer(ui::Answer::No);
+        const BackupResult r = RunBackup(app_, ui_);
+        ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
+        EXPECT_FALSE(r.photos);
+        EXPECT_FALSE(QFileInfo::exists(backup(QStringLiteral("PHOTO.zip"))));
+        // The reason once, then the question of a second copy.
+        const QStringList texts = prompts_.messageTexts();
+        ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts[0].contains(QStringLiteral("Folder not found"))) << texts[0].toStdString();
+        EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("Backup"));
+        EXPECT_EQ(prompts_.shown()[0].icon, ui::Icon::Critical);
+        EXPECT_EQ(texts[1], QStringLiteral("Store backup in different location"));
+        EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("tmp.tmp"))));
+        EXPECT_FALSE(progressShown_);
+        // The database archive is whole.
+        archive::extractMember(r.archive, QStringLiteral("pua"), ArchivePassword(), folders_.root() + QStringLiteral("/back"));
+        EXPECT_EQ(markerOf(folders_.root() + QStringLiteral("/back")), QStringLiteral("kept"));
+        QFile::remove(r.archive);
     }
 }
 

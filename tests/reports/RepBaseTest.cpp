@@ -234,6 +234,17 @@ TEST_F(CollegeTest, TheBindingsOfAFirstTemplateDoNotFireOnASecond) {
     EXPECT_FALSE(opening.isOpen());
 }
 
+TEST_F(CollegeTest, AnEmptyOrRelativePhotoFolderMeansThePhotosInTheDataFolder) {
+    writeTemplate(QStringLiteral("tc.rpt"), kTcTemplate);
+    for (const QString folder : {QString(), QStringLiteral("Photo")}) {
+        app_.gPhotoFolder = folder;
+        auto w = window();
+        w->ShowTC(1);
+        EXPECT_EQ(w->opening().photoPath(), folders_.dataFolder() + QStringLiteral("/Photo/2012/1.jpg"));
+        EXPECT_EQ(itemsOf(w->pages(), QStringLiteral("StdPhoto"))[0]->picture.size(), QSize(60, 75));
+    }
+}
+
 TEST_F(CollegeTest, MyReportWithAMissingTemplateShowsAnEmptyViewer) {
     auto w = window();
     w->MyReport(QStringLiteral("NoSuchReport.rpt"), QString());

@@ -19,6 +19,7 @@ TEST(StaffPictureFolderTest, OneSeparatorBeforeStaff) {
         {"/data/Photo/", "/data/Photo/Staff"},
         {"/data/Photo\\", "/data/Photo/Staff"},
         {"Photo", "/college/Photo/Staff"},  // relative to the data folder
+        {"", "/college/Photo/Staff"},       // no folder set: the default one
         {"/", "/Staff"},
     };
     for (const auto& c : cases)

@@ -277,6 +277,18 @@ TEST_F(WindowTest, FolderButtonsReplaceTheFolderUnlessCancelled) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT ph FROM Info WHERE AC='2012-13'")).toString(), QStringLiteral("/srv/photos"));
     EXPECT_EQ(app_.gPhotoFolder, QStringLiteral("/srv/photos"));
     EXPECT_EQ(app_.gBackupFolder, data_ + QStringLiteral("/Backup"));
+
+    // A folder inside the data folder is kept relative to it; the box shows what is stored.
+    open();
+    prompts_.setNextFolder(data_ + QStringLiteral("/Backup/2013"));
+    click("cmdBrowse_1");
+    EXPECT_EQ(child<QLineEdit>("txtBackupPath")->text(), QStringLiteral("Backup/2013"));
+    prompts_.setNextFolder(data_);
+    click("cmdBrowse_0");
+    EXPECT_EQ(child<QLineEdit>("txtPhotoPath")->text(), data_);
+    click("cmdSave");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT bk FROM Info WHERE AC='2012-13'")).toString(), QStringLiteral("Backup/2013"));
+    EXPECT_EQ(app_.gBackupFolder, data_ + QStringLiteral("/Backup/2013"));
 }
 
 }  // namespace

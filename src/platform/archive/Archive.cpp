@@ -100,6 +100,8 @@ void addFile(const QString& archivePath, const QString& file, const QString& mem
 }
 
 int addFolder(const QString& archivePath, const QString& folder, const QString& password) {
+    // An empty name would be the process's current folder, which is never what is meant.
+    if (folder.trimmed().isEmpty()) fail(archivePath, QStringLiteral("No folder to archive was given"));
     const QDir dir(folder);
     if (!dir.exists())
         fail(archivePath, QStringLiteral("Folder not found: %1").arg(QDir::toNativeSeparators(folder)));

@@ -28,7 +28,7 @@ void addFile(const QString& archivePath, const QString& file, const QString& mem
 
 // Adds every file under folder, with its sub-folders, under the folder's own name
 // ("Photo/1.jpg"), replacing members of the same names; the archive is created when missing.
-// Returns the number of files added.
+// Returns the number of files added. An empty folder name is refused, as a missing folder is.
 int addFolder(const QString& archivePath, const QString& folder, const QString& password = QString());
 
 // Extracts the one member whose name without folders matches memberName (letter case ignored)
