@@ -35,16 +35,20 @@ bool probe(db::Database& cn, const QString& sql) {
     }
 }
 
-void report(const QString& description) {
-    ui::msgBox(description, ui::Buttons::Ok, ui::Icon::None);
+// A message of the upgrade, shown once its transaction has ended.
+struct Note {
+    QString text;
+    ui::Icon icon = ui::Icon::None;
+    QString title = ui::kAppTitle;
+};
+using Notes = QVector<Note>;
+
+void runReporting(db::Database& cn, const QString& sql, Notes& notes) {
+    if (auto failure = tryRun(cn, sql)) notes.push_back({*failure});
 }
 
-void runReporting(db::Database& cn, const QString& sql) {
-    if (auto failure = tryRun(cn, sql)) report(*failure);
-}
-
-void createWhenMissing(db::Database& cn, const QString& probeSql, const QString& createSql) {
-    if (!probe(cn, probeSql)) runReporting(cn, createSql);
+void createWhenMissing(db::Database& cn, const QString& probeSql, const QString& createSql, Notes& notes) {
+    if (!probe(cn, probeSql)) runReporting(cn, createSql, notes);
 }
 
 std::optional<QString> storedVersion(db::Database& cn) {
@@ -64,6 +68,8 @@ bool IsOlderVersion(const QString& stored, double threshold) {
 }
 
 void UpgradeDatabase(db::Database& cn) {
+    // Messages wait until the transaction has ended: a modal box must not keep the database locked.
+    Notes notes;
     db::Transaction tx(cn);
 
     // 1. The version stamp lives in misc; a database without it gets the table and a first row.
@@ -74,7 +80,7 @@ void UpgradeDatabase(db::Database& cn) {
         if (auto insert = tryRun(cn, QStringLiteral("insert into misc (keyitem,descr) values('version',?)"),
                                  {version::dotted()}))
             failure = insert;
-        if (failure) report(*failure);
+        if (failure) notes.push_back({*failure});
     }
 
     // 2. The stored version; no row (or no table) gives the empty text.
@@ -91,14 +97,14 @@ void UpgradeDatabase(db::Database& cn) {
                                      "accyear VARCHAR(7) COLLATE NOCASE, core TINYINT, "
                                      "cclass VARCHAR(5) COLLATE NOCASE, cdate DATE, cperiod TINYINT, "
                                      "subcode VARCHAR(2) COLLATE NOCASE, topic VARCHAR(255) COLLATE NOCASE, "
-                                     "sms TINYINT)"));
+                                     "sms TINYINT)"), notes);
     createWhenMissing(cn, QStringLiteral("select * from attdet where id=0"),
                       QStringLiteral("CREATE TABLE attdet (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                     "daid INTEGER, studentid INTEGER, att TINYINT)"));
+                                     "daid INTEGER, studentid INTEGER, att TINYINT)"), notes);
 
     // 5. The students' serial number.
     createWhenMissing(cn, QStringLiteral("select slno from students where id=0"),
-                      QStringLiteral("ALTER TABLE students ADD COLUMN slno INTEGER"));
+                      QStringLiteral("ALTER TABLE students ADD COLUMN slno INTEGER"), notes);
 
     // 6. Links of the SMS log: all three are tried; one message with the last failure.
     if (!probe(cn, QStringLiteral("select sid from smscenter where id=0"))) {
@@ -108,14 +114,14 @@ void UpgradeDatabase(db::Database& cn) {
                                 "ALTER TABLE smscenter ADD COLUMN reasn TINYINT"}) {
             if (auto failure = tryRun(cn, QString::fromLatin1(sql))) last = failure;
         }
-        if (last) report(*last);
+        if (last) notes.push_back({*last});
     }
 
     // 7. The examination time table.
     createWhenMissing(cn, QStringLiteral("select * from timetable where id=0"),
                       QStringLiteral("CREATE TABLE timetable (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                      "code VARCHAR(50) COLLATE NOCASE, puc INTEGER, edate DATETIME, "
-                                     "etime1 DATETIME, etime2 DATETIME)"));
+                                     "etime1 DATETIME, etime2 DATETIME)"), notes);
 
     // 8. Before 6.6.2 the fee-head lists of the fee codes were narrower than 100 characters. The
     //    database engine does not limit text widths, so there is nothing to widen.
@@ -126,10 +132,10 @@ void UpgradeDatabase(db::Database& cn) {
                                      "studentid INTEGER, feecode INTEGER, recieptno INTEGER, "
                                      "recieptdate DATETIME, recieptlabel VARCHAR(255) COLLATE NOCASE, "
                                      "amount CURRENCY, remarks VARCHAR(255) COLLATE NOCASE, "
-                                     "accyear VARCHAR(7) COLLATE NOCASE, status TINYINT DEFAULT 0)"));
+                                     "accyear VARCHAR(7) COLLATE NOCASE, status TINYINT DEFAULT 0)"), notes);
     createWhenMissing(cn, QStringLiteral("select * from feecollection where id=0"),
                       QStringLiteral("CREATE TABLE feecollection (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                     "recieptid INTEGER, feehead INTEGER, amount CURRENCY)"));
+                                     "recieptid INTEGER, feehead INTEGER, amount CURRENCY)"), notes);
 
     // 11. Before 6.6.4 a student's key could stay 0 after the first save.
     if (IsOlderVersion(stored, 66.4)) tryRun(cn, QStringLiteral("update students set sid=id where sid=0"));
@@ -154,12 +160,14 @@ void UpgradeDatabase(db::Database& cn) {
         } catch (const db::Error&) {
             // No students or schemes to read: nothing to bring up to date.
         }
-        ui::msgBox(QStringLiteral("Database Updated for New version ") + version::dotted(),
-                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Tarneva PU"));
+        notes.push_back({QStringLiteral("Database Updated for New version ") + version::dotted(), ui::Icon::Information,
+                         QStringLiteral("Tarneva PU")});
     }
 
-    // 13. The current stamp.
-    tryRun(cn, QStringLiteral("update misc set descr=? where keyitem='version'"), {version::stamp()});
+    // 13. The current stamp, written only when it differs.
+    if (stored != version::stamp())
+        tryRun(cn, QStringLiteral("update misc set descr=? where keyitem='version'"), {version::stamp()});
 
     tx.commit();
+    for (const Note& note : notes) ui::msgBox(note.text, ui::Buttons::Ok, note.icon, note.title);
 }

@@ -76,8 +76,12 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
         if (!templateFile.isEmpty()) copyTemplate();
     }
 
+    // An empty database file (a disk that filled up, a copy cut short) counts as a missing one; it
+    // is replaced, never opened as a new database.
+    const auto databaseMissing = [&] { return !FileExists(database) || QFileInfo(database).size() == 0; };
+
     // 5. The database is gone from a used installation: offer a restore.
-    if (!FileExists(database)) {
+    if (databaseMissing()) {
         if (!FindIgnoringCase(app.gDataFolder + QStringLiteral("/logo.jpg")).isEmpty()) {
             app.gBackupFolder = GetSpecialFolderPath(CSIDL_DRIVES);
             const ui::Answer answer = ui::msgBox(
@@ -90,11 +94,11 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
                 call(hooks.showRestore);
             }
         }
-        if (!FileExists(database) && !templateFile.isEmpty()) copyTemplate();
+        if (databaseMissing() && !templateFile.isEmpty()) copyTemplate();
     }
 
     // 6. Still no database: the installation is broken.
-    if (!FileExists(database)) {
+    if (databaseMissing()) {
         ui::msgBox(QStringLiteral("Please Reinstall the package"), ui::Buttons::Ok, ui::Icon::Critical, kErrorTitle);
         return StartUpResult::Ended;
     }

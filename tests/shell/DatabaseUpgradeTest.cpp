@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,8 +58,10 @@ TEST_F(DatabaseUpgradeTest, FreshTemplateIsBroughtToTheCurrentSchemaOnce) {
 
     // The next start shows nothing and changes nothing.
     prompts_.clear();
+    const int changesBefore = sqlite3_total_changes(cn_->handle());
     UpgradeDatabase(*cn_);
     EXPECT_TRUE(prompts_.shown().isEmpty());
+    EXPECT_EQ(sqlite3_total_changes(cn_->handle()), changesBefore);
     EXPECT_EQ(stamp(), QStringLiteral("69.6"));
     EXPECT_EQ(cn_->scalar(QStringLiteral("SELECT count(*) FROM misc")).toInt(), 1);
 }
@@ -116,6 +120,23 @@ TEST_F(DatabaseUpgradeTest, FailingStatementIsReportedAndTheRestGoesOn) {
     EXPECT_TRUE(cn_->tableExists(QStringLiteral("attdet")));
     EXPECT_TRUE(cn_->tableExists(QStringLiteral("feecollection")));
     EXPECT_EQ(stamp(), QStringLiteral("69.6"));
+}
+
+TEST_F(DatabaseUpgradeTest, MessagesWaitUntilTheWorkIsCommitted) {
+    cn_->execScript(QStringLiteral("CREATE VIEW attreg AS SELECT 1 AS other;"));
+    // While a message is up, another program can write to the database and sees the new tables.
+    int shown = 0;
+    prompts_.setOnMessage([this, &shown](const testing_support::Shown&) {
+        ++shown;
+        EXPECT_TRUE(sqlite3_get_autocommit(cn_->handle())) << "a transaction is still open";
+        auto other = db::Database::open(cn_->path(), testing_support::kTemplateKey);
+        EXPECT_TRUE(other->tableExists(QStringLiteral("feecollection")));
+        EXPECT_NO_THROW(other->exec(QStringLiteral("INSERT INTO misc (keyitem, descr) VALUES ('other', 'x')")));
+    });
+    UpgradeDatabase(*cn_);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(prompts_.messageTexts().at(1), kUpdated);
+    EXPECT_EQ(prompts_.shown().at(0).title, QStringLiteral("Tarneva PU"));
 }
 
 TEST(VersionStamp, OlderThanThreshold) {

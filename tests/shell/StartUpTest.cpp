@@ -200,6 +200,35 @@ TEST_F(StartUpTest, VanishedDatabaseOffersTheRestore) {
     EXPECT_EQ(restoreShown_, 1);
 }
 
+TEST_F(StartUpTest, AnEmptyDatabaseFileCountsAsAMissingOne) {
+    // With the logo of a used installation: the crash question; No puts the template in its place.
+    installed().reset();
+    QFile::resize(pua(), 0);
+    QFile logo(folders_.dataFolder() + QStringLiteral("/logo.jpg"));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.close();
+    prompts_.setNextAnswer(ui::Answer::No);
+    ASSERT_EQ(run(), StartUpResult::Running);
+    ASSERT_FALSE(prompts_.shown().isEmpty());
+    EXPECT_EQ(prompts_.shown().first().text, kCrash);
+    EXPECT_EQ(restoreShown_, 0);
+    ASSERT_NE(app_.gCn, nullptr);
+    EXPECT_TRUE(app_.gCn->tableExists(QStringLiteral("Info")));  // the template, not a database made in the empty file
+
+    // Yes: the restore window is offered.
+    CloseDatabase(app_);
+    QFile::resize(pua(), 0);
+    hooks_.showRestore = [this] {
+        ++restoreShown_;
+        QFile::remove(pua());
+        QFile::copy(folders_.programFolder() + QStringLiteral("/sysinc.dat"), pua());
+    };
+    prompts_.clear();
+    prompts_.setNextAnswer(ui::Answer::Yes);
+    ASSERT_EQ(run(), StartUpResult::Running);
+    EXPECT_EQ(restoreShown_, 1);
+}
+
 TEST_F(StartUpTest, MissingTemplateEndsWithReinstall) {
     QFile::remove(folders_.programFolder() + QStringLiteral("/sysinc.dat"));
     EXPECT_EQ(run(), StartUpResult::Ended);

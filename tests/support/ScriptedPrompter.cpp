@@ -16,6 +16,7 @@ QStringList ScriptedPrompter::messageTexts() const {
 ui::Answer ScriptedPrompter::message(const QString& text, const QString& title, ui::Icon icon,
                                      ui::Buttons buttons, QWidget*) {
     shown_.push_back({Shown::Kind::Message, text, title, icon, buttons});
+    if (onMessage_) onMessage_(shown_.last());
     if (!answers_.isEmpty()) return answers_.dequeue();
     switch (buttons) {
     case ui::Buttons::Ok: return ui::Answer::Ok;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace testing_support {
@@ -31,6 +32,9 @@ public:
     void setNextFileName(const QString& name) { files_.enqueue(name); }
     void setNextFolder(const QString& folder) { folders_.enqueue(folder); }
 
+    // Called as each message is shown, before it is answered (to look at the program's state then).
+    void setOnMessage(std::function<void(const Shown&)> f) { onMessage_ = std::move(f); }
+
     const QVector<Shown>& shown() const { return shown_; }
     QStringList messageTexts() const;
     // The last message shown, or an empty record.
@@ -49,6 +53,7 @@ public:
 
 private:
     QVector<Shown> shown_;
+    std::function<void(const Shown&)> onMessage_;
     QQueue<ui::Answer> answers_;
     QQueue<std::optional<QString>> inputs_;
     QQueue<QString> files_;

@@ -262,6 +262,9 @@ Database::~Database() { sqlite3_close_v2(db_); }
 std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& key, bool create) {
     if (!create && !QFileInfo::exists(path))
         throw Error(QStringLiteral("Could not find file '%1'.").arg(path), SQLITE_CANTOPEN);
+    // SQLite would take an empty file for a new database and build one inside it.
+    if (!create && QFileInfo(path).size() == 0)
+        throw Error(QStringLiteral("The file '%1' is empty.").arg(path), SQLITE_NOTADB);
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
@@ -271,6 +274,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
         sqlite3_close_v2(handle);
         throw Error(message, rc);
     }
+    // Another process may hold a lock for a moment: wait for it from the first statement on.
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     std::unique_ptr<Database> db(new Database(handle, path));
     if (!key.isEmpty()) {
         rc = sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
@@ -278,7 +283,6 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
     }
     // The first read proves the key and the file: a wrong key or a foreign file fails here.
     db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    sqlite3_busy_timeout(handle, 5000);
     db->execScript(QStringLiteral("PRAGMA foreign_keys=OFF;"));
     db->registerFunctions();
     return db;

@@ -88,7 +88,10 @@ private:
 class Database {
 public:
     // Opens (or creates, when create is true) the file under the key and checks it with a
-    // first read, so a wrong key, a damaged or a foreign file fails here with an Error.
+    // first read, so a wrong key, a damaged or a foreign file fails here with an Error. An empty
+    // file is opened only with create. A lock held by another connection is waited for up to
+    // kBusyTimeoutMs, from the first statement on.
+    static constexpr int kBusyTimeoutMs = 5000;
     static std::unique_ptr<Database> open(const QString& path, const QByteArray& key,
                                           bool create = false);
     ~Database();

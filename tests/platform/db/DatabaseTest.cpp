@@ -1,9 +1,14 @@
 #include "platform/db/Database.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -54,6 +59,34 @@ TEST_F(DatabaseTest, DamagedAndForeignFilesFailAtOpen) {
     t.write("This is not a database at all, just some text in a file.\n");
     t.close();
     EXPECT_THROW(db::Database::open(text, kKey), db::Error);
+}
+
+TEST_F(DatabaseTest, AnEmptyFileIsNeverOpenedAsANewDatabase) {
+    const QString empty = dir_.filePath(QStringLiteral("empty"));
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_THROW(db::Database::open(empty, kKey), db::Error);
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+}
+
+TEST_F(DatabaseTest, ALockHeldForAMomentIsWaitedFor) {
+    db_->exec(QStringLiteral("INSERT INTO Students (Name) VALUES ('ASHA')"));
+    // Another connection writes for half a second; opening meanwhile waits rather than fails.
+    std::atomic<bool> locked{false};
+    std::thread other([this, &locked] {
+        auto writer = db::Database::open(path_, kKey);
+        writer->execScript(QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO Students (Name) VALUES ('RAVI');"));
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        writer->execScript(QStringLiteral("COMMIT;"));
+    });
+    while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::unique_ptr<db::Database> opened;
+    EXPECT_NO_THROW(opened = db::Database::open(path_, kKey));
+    other.join();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->scalar(QStringLiteral("SELECT count(*) FROM Students")).toInt(), 2);
 }
 
 TEST_F(DatabaseTest, ValuesAreBoundAsTypedWithQuotesAndBytesKept) {
