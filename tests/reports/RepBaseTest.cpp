@@ -241,7 +241,8 @@ TEST_F(CollegeTest, AnEmptyOrRelativePhotoFolderMeansThePhotosInTheDataFolder) {
         auto w = window();
         w->ShowTC(1);
         EXPECT_EQ(w->opening().photoPath(), folders_.dataFolder() + QStringLiteral("/Photo/2012/1.jpg"));
-        EXPECT_EQ(itemsOf(w->pages(), QStringLiteral("StdPhoto"))[0]->picture.size(), QSize(60, 75));
+        EXPECT_EQ(itemsOf(w->pages(), QStringLiteral("StdPhoto"))[0]->pictureFile,
+                  folders_.dataFolder() + QStringLiteral("/Photo/2012/1.JPG"));
     }
 }
 
