@@ -8,6 +8,7 @@
 #include "settings/SettingsError.h"
 #include "common/AppState.h"
 #include "common/BrowseForFolder.h"
+#include "settings/TypingLimit.h"
 #include "common/FileHelpers.h"
 #include "common/UserSettings.h"
 
@@ -52,25 +53,19 @@ enum Tab {
     kTabCount = 8
 };
 
+// A one-line box whose limit holds for typing only (a stored text is shown and kept whole).
 QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    LimitTyping(e, maxLength);
     return e;
 }
 
-// A several-line box that holds at most maxLength characters.
-QPlainTextEdit* textBox(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QPlainTextEdit(parent);
+// A several-line box that takes at most maxLength typed characters.
+LimitedTextBox* textBox(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new LimitedTextBox(maxLength, parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setTabChangesFocus(true);
-    QObject::connect(e, &QPlainTextEdit::textChanged, e, [e, maxLength] {
-        const QString text = e->toPlainText();
-        if (text.size() <= maxLength) return;
-        const QSignalBlocker block(e);
-        e->setPlainText(text.left(maxLength));
-        e->moveCursor(QTextCursor::End);
-    });
     return e;
 }
 
@@ -803,8 +798,8 @@ void frmSchoolInfo::cmdSave_Click() {
     c.details.educationType = std::max(0, lstEduType_->currentIndex());
     c.details.nameK = txtHesaru_->text();
     c.details.placeK = txtSthala_->text();
-    c.details.addressK = txtVilasa_->toPlainText();
-    c.details.address = txtAddress_->toPlainText();
+    c.details.addressK = txtVilasa_->textCrLf();
+    c.details.address = txtAddress_->textCrLf();
     c.details.taluk = txtTaluk_->text();
     c.details.district = txtDistrict_->text();
     c.details.state = txtState_->text();
@@ -816,7 +811,7 @@ void frmSchoolInfo::cmdSave_Click() {
     c.sms.gatewayIndex = lstSMSGateway_->currentIndex();
     c.sms.user = txtSMSuid_->text();
     c.sms.password = txtSMSpwd_->text();
-    c.sms.footer = txtSMSFooter_->toPlainText();
+    c.sms.footer = txtSMSFooter_->textCrLf();
     c.options.askPhoto = chkAskPhoto_->isChecked();
     c.options.backupPhoto = chkBackupPhoto_->isChecked();
     c.year = lstAccYear_->currentIndex() >= 0 ? lstAccYear_->currentText() : QString();

@@ -29,6 +29,7 @@ class QLineEdit;
 class QListWidget;
 class QMovie;
 class QPlainTextEdit;
+class LimitedTextBox;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -188,7 +189,7 @@ private:
     std::array<QDateEdit*, 2> dtpEnd_{};
     QLineEdit* txtYRCode_ = nullptr;
     QLineEdit* txtTCNumber_ = nullptr;
-    QPlainTextEdit* txtGO_ = nullptr;
+    LimitedTextBox* txtGO_ = nullptr;
     QLineEdit* txtPhotoPath_ = nullptr;
     QLineEdit* txtBackupPath_ = nullptr;
     std::array<QPushButton*, 2> cmdBrowse_{};
@@ -237,8 +238,8 @@ private:
     QLabel* Animation2_ = nullptr;
 
     // Contact
-    QPlainTextEdit* txtAddress_ = nullptr;
-    QPlainTextEdit* txtVilasa_ = nullptr;
+    LimitedTextBox* txtAddress_ = nullptr;
+    LimitedTextBox* txtVilasa_ = nullptr;
     QLineEdit* txtTaluk_ = nullptr;
     QLineEdit* txtDistrict_ = nullptr;
     QLineEdit* txtState_ = nullptr;
@@ -252,5 +253,5 @@ private:
     QComboBox* lstSMSGateway_ = nullptr;
     QLineEdit* txtSMSuid_ = nullptr;
     QLineEdit* txtSMSpwd_ = nullptr;
-    QPlainTextEdit* txtSMSFooter_ = nullptr;
+    LimitedTextBox* txtSMSFooter_ = nullptr;
 };

@@ -83,6 +83,60 @@ TEST_F(WindowTest, CloseStoresNothingButStartNudiIsStoredAtOnce) {
     EXPECT_EQ(settings::text(QStringLiteral("ASKPH"), QStringLiteral("?")), QStringLiteral("?"));
 }
 
+TEST_F(WindowTest, SaveAndExitKeepsStoredTextsWholeWithTheirLineEnds) {
+    // Longer than their boxes' limits (address 150, phone and mobile 25, SMS footer 50).
+    const QString address = QStringLiteral("Near the bus stand,\r\n") + QString(141, u'x');
+    const QString phone = QString(40, u'1');
+    const QString mobile = QStringLiteral("9876543210, 9845012345, 944");
+    const QString footer = app_.gCollegeName + QStringLiteral("\r\nMo:") + mobile;
+    app_.gCollegeAddress = address;
+    db().exec(QStringLiteral("UPDATE MSSysInfo SET F04=?, F16=?, hmmob=? WHERE ID=1"), {address, phone, mobile});
+    db().exec(QStringLiteral("DELETE FROM misc WHERE keyitem='SMSfooter'"));  // the load composes it
+    open();
+    click("cmdSave");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F04 FROM MSSysInfo")).toString(), address);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F16 FROM MSSysInfo")).toString(), phone);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT hmmob FROM MSSysInfo")).toString(), mobile);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT descr FROM misc WHERE keyitem='SMSfooter'")).toString(), footer);
+}
+
+TEST_F(WindowTest, LimitsHoldForTypingAndTypedLineBreaksAreStoredAsCrLf) {
+    db().exec(QStringLiteral("UPDATE MSSysInfo SET F16=? WHERE ID=1"), {QString(40, u'1')});
+    open();
+    // A stored text over the limit: typing cannot lengthen it, deleting works.
+    auto* phone = child<QLineEdit>("txtPhone");
+    phone->end(false);
+    QTest::keyClicks(phone, QStringLiteral("2"));
+    EXPECT_EQ(phone->text(), QString(40, u'1'));
+    QTest::keyClick(phone, Qt::Key_Backspace);
+    QTest::keyClicks(phone, QStringLiteral("2"));
+    EXPECT_EQ(phone->text(), QString(39, u'1'));
+    // Within the limit, typing stops at it.
+    auto* pin = child<QLineEdit>("txtPinCode");
+    pin->clear();
+    QTest::keyClicks(pin, QStringLiteral("5771011234"));
+    EXPECT_EQ(pin->text(), QStringLiteral("577101"));
+
+    auto* footer = child<QPlainTextEdit>("txtSMSFooter");
+    footer->setPlainText(QString(48, u'a'));
+    footer->moveCursor(QTextCursor::End);
+    QTest::keyClick(footer, Qt::Key_Return);
+    QTest::keyClicks(footer, QStringLiteral("bcd"));
+    EXPECT_EQ(footer->toPlainText(), QString(48, u'a') + QStringLiteral("\nb"));
+    auto* address = child<QPlainTextEdit>("txtAddress");
+    address->clear();
+    QTest::keyClicks(address, QStringLiteral("Main Road"));
+    QTest::keyClick(address, Qt::Key_Return);
+    QTest::keyClicks(address, QStringLiteral("Tarikere"));
+    click("cmdSave");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F04 FROM MSSysInfo")).toString(), QStringLiteral("Main Road\r\nTarikere"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT descr FROM misc WHERE keyitem='SMSfooter'")).toString(),
+              QString(48, u'a') + QStringLiteral("\r\nb"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT F16 FROM MSSysInfo")).toString(), QString(39, u'1'));
+}
+
 TEST_F(WindowTest, SaveAndExitMakesANewYearCurrentAndRetitlesTheMainWindow) {
     open();
     QSignalSpy title(window_.data(), &frmSchoolInfo::mainTitleChanged);
