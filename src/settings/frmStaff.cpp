@@ -471,8 +471,10 @@ staff::StaffEntry frmStaff::entryFromBoxes() {
 
 bool frmStaff::SaveStaffRecord(bool isNew) {
     if (!isNew && !list_.hasCurrent()) return false;
-    const staff::StaffEntry entry = entryFromBoxes();
+    staff::StaffEntry entry = entryFromBoxes();
     const staff::StaffRow* stored = isNew ? nullptr : &list_.current();
+    // A stored designation the list does not hold is kept unless the user picks another.
+    if (stored && lstDesgn_->currentIndex() < 0) entry.desn = stored->desn;
     try {
         switch (staff::CheckStaffSave(app_.db(), entry, stored, app_.gUserRights, app_.gCipherKey)) {
         case staff::SaveCheck::Ok:

@@ -299,15 +299,21 @@ TEST_F(StaffRegisterTest, MissingValuesShowNothingAndAreNotCopied) {
         EXPECT_EQ(picker(QStringLiteral("dtpDOB"))->text().trimmed(), QString());
         EXPECT_EQ(child<QRadioButton>(QStringLiteral("optSex_0"))->isChecked(), r.male);
     }
-    // A save of such a row keeps the dates it has and writes no designation of another row.
+    // A save of such a row keeps the dates and the designation it has (not in the list) and writes
+    // no designation of another row.
     click(QStringLiteral("cmdMove_1"));  // Chandra, with a birth date before the first the picker takes
     click(QStringLiteral("cmdEdit"));
     click(QStringLiteral("cmdOK"));
     const qint64 chandra = db().scalar(QStringLiteral("SELECT ID FROM mastar WHERE Name='Chandra'")).toLongLong();
     EXPECT_EQ(column(chandra, QStringLiteral("dob")).toString(), QStringLiteral("1930-05-05"));
     EXPECT_EQ(column(chandra, QStringLiteral("DOA")).toString(), QStringLiteral("not a date"));
-    EXPECT_EQ(column(chandra, QStringLiteral("DESN")).toString(), QString());
+    EXPECT_EQ(column(chandra, QStringLiteral("DESN")).toString(), QStringLiteral("Driver"));
     EXPECT_EQ(column(chandra, QStringLiteral("Sex")).toLongLong(), 0);
+    // One the user picks takes its place.
+    click(QStringLiteral("cmdEdit"));
+    desgn->setCurrentIndex(0);
+    click(QStringLiteral("cmdOK"));
+    EXPECT_EQ(column(chandra, QStringLiteral("DESN")).toString(), QStringLiteral("Lecturer"));
 }
 
 TEST_F(StaffRegisterTest, EnterMovesTheFocusAsTheTableSays) {
