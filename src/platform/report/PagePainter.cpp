@@ -10,9 +10,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QtMath>
 
 #include <algorithm>
+#include <atomic>
 
 namespace report {
 
@@ -23,21 +26,69 @@ QRectF toDevice(const QRectF& mm, double dpiX, double dpiY) {
     return QRectF(mm.left() * sx, mm.top() * sy, mm.width() * sx, mm.height() * sy);
 }
 
-// The item's picture decoded for the box r (device units) at the size it takes on the device,
+// The pixel box a picture is decoded for: the size its box r (device units) takes on the device,
 // but at most kPictureDpi: no photo goes to a printer or a PDF above its printed resolution.
-QImage pictureFor(const QPainter& painter, const PageItem& item, const QRectF& r) {
-    const QSizeF onDevice = painter.combinedTransform().mapRect(r).size();
+QSize pictureBox(const QTransform& toDevicePixels, const PageItem& item, const QRectF& r) {
+    const QSizeF onDevice = toDevicePixels.mapRect(r).size();
     const double maxW = item.rect.width() / 25.4 * kPictureDpi, maxH = item.rect.height() / 25.4 * kPictureDpi;
-    const QSize box(qCeil(std::min(onDevice.width(), maxW)), qCeil(std::min(onDevice.height(), maxH)));
+    return QSize(qCeil(std::min(onDevice.width(), maxW)), qCeil(std::min(onDevice.height(), maxH)));
+}
+
+QImage loadPicture(const PageItem& item, QSize box) {
     PictureCache& cache = PictureCache::shared();
     QImage image = item.pictureData.isEmpty() ? cache.fromFile(item.pictureFile, box) : cache.fromData(item.pictureData, box);
     if (image.isNull() && !item.pictureFallback.isEmpty()) image = cache.fromFile(item.pictureFallback, box);
     return image;
 }
 
+QImage pictureFor(const QPainter& painter, const PageItem& item, const QRectF& r) {
+    return loadPicture(item, pictureBox(painter.combinedTransform(), item, r));
+}
+
+// Decodes the pictures of the pages ahead on worker threads while the painting thread draws the
+// page before them (a printer or a PDF draws pages in order). The cache makes a painter that gets
+// there first wait for the picture instead of decoding it again.
+class PicturePrefetch {
+public:
+    PicturePrefetch(const PageModel& model, double dpiX, double dpiY) : model_(model), dpiX_(dpiX), dpiY_(dpiY) {
+        pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+    }
+    ~PicturePrefetch() {
+        stop_ = true;
+        pool_.waitForDone();
+    }
+    // Called before page index is painted: the next few pages are started.
+    void before(int index) {
+        const int last = std::min(index + kAhead, static_cast<int>(model_.pages.size()) - 1);
+        for (; next_ <= last; ++next_) {
+            const Page* page = &model_.pages.at(next_);
+            bool any = false;
+            for (const PageItem& item : page->items) any |= item.kind == PageItem::Kind::Picture;
+            if (!any) continue;
+            pool_.start([this, page] {
+                for (const PageItem& item : page->items) {
+                    if (stop_) return;
+                    if (item.kind != PageItem::Kind::Picture) continue;
+                    loadPicture(item, pictureBox(QTransform(), item, toDevice(item.rect, dpiX_, dpiY_)));
+                }
+            });
+        }
+    }
+
+private:
+    static constexpr int kAhead = 3;
+    const PageModel& model_;
+    double dpiX_, dpiY_;
+    QThreadPool pool_;
+    std::atomic<bool> stop_{false};
+    int next_ = 0;
+};
+
 void paintPages(const PageModel& model, QPainter& painter, QPagedPaintDevice& device) {
     const double dpiX = device.logicalDpiX(), dpiY = device.logicalDpiY();
+    PicturePrefetch prefetch(model, dpiX, dpiY);
     for (int p = 0; p < model.pages.size(); ++p) {
+        prefetch.before(p);
         if (p > 0) device.newPage();
         paintPage(painter, model.pages.at(p), dpiX, dpiY);
     }

@@ -50,31 +50,41 @@ QImage PictureCache::fromFile(const QString& file, QSize box) {
                             .arg(info.size())
                             .arg(info.lastModified().toMSecsSinceEpoch()) +
                         sizeKey(box);
-    {
-        QMutexLocker lock(&mutex_);
-        if (index_.contains(key)) return lookup(key);
-    }
-    QImage image;
-    if (info.isFile()) {
+    return obtain(key, [&] {
+        if (!info.isFile()) return QImage();
         QImageReader reader(file);
-        image = decodeToFit(reader, box);
-    }
-    store(key, image);
-    return image;
+        return decodeToFit(reader, box);
+    });
 }
 
 QImage PictureCache::fromData(const QByteArray& data, QSize box) {
     if (data.isEmpty()) return {};
     const QString key = QStringLiteral("d|%1|%2").arg(data.size()).arg(qHash(data)) + sizeKey(box);
+    return obtain(key, [&] {
+        QByteArray copy = data;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        return decodeToFit(reader, box);
+    });
+}
+
+QImage PictureCache::obtain(const QString& key, const std::function<QImage()>& decode) {
     {
         QMutexLocker lock(&mutex_);
+        while (decoding_.contains(key)) decoded_.wait(&mutex_);
         if (index_.contains(key)) return lookup(key);
+        decoding_.insert(key);
     }
-    QByteArray copy = data;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QImage image = decodeToFit(reader, box);
+    QImage image;
+    try {
+        image = decode();
+    } catch (...) {
+        QMutexLocker lock(&mutex_);
+        decoding_.remove(key);
+        decoded_.wakeAll();
+        throw;
+    }
     store(key, image);
     return image;
 }
@@ -88,7 +98,8 @@ QImage PictureCache::lookup(const QString& key) {
 void PictureCache::store(const QString& key, const QImage& image) {
     QMutexLocker lock(&mutex_);
     ++decodes_;
-    if (index_.contains(key)) return;  // another thread decoded it meanwhile
+    decoding_.remove(key);
+    decoded_.wakeAll();
     // A picture that cannot be read is remembered too, so it is not read again on every paint.
     const qint64 cost = image.sizeInBytes() + key.size() * 2 + 64;
     if (cost > capacity_) return;

@@ -6,15 +6,20 @@
 //
 // A picture is identified by its file (path, size and modification time) or by its bytes, and
 // by the pixel box it must fit: the logo of every page header is decoded once per size and
-// shared, and a photo file named twice is decoded once. Safe to use from several threads.
+// shared, and a photo file named twice is decoded once. Safe to use from several threads: a
+// picture that one thread is decoding is waited for by another that asks for it, never decoded
+// twice.
 
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
+#include <QSet>
 #include <QSize>
 #include <QString>
+#include <QWaitCondition>
 
+#include <functional>
 #include <list>
 
 namespace report {
@@ -47,13 +52,17 @@ private:
         QImage image;
         qint64 cost = 0;
     };
-    QImage lookup(const QString& key);
+    // The cached picture of key, or decode() made once and cached.
+    QImage obtain(const QString& key, const std::function<QImage()>& decode);
+    QImage lookup(const QString& key);  // mutex_ held
     void store(const QString& key, const QImage& image);
     void trim();
 
     mutable QMutex mutex_;
     std::list<Entry> entries_;  // most recently used first
     QHash<QString, std::list<Entry>::iterator> index_;
+    QSet<QString> decoding_;  // keys being decoded now
+    QWaitCondition decoded_;
     qint64 capacity_;
     qint64 bytes_ = 0;
     qint64 decodes_ = 0;

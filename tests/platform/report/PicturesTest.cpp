@@ -13,6 +13,10 @@
 #include <QPainter>
 #include <QProcess>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using engine_test::EngineTest;
 
 namespace {
@@ -127,6 +131,19 @@ TEST_F(PicturesTest, TheCacheKeepsToItsBoundAndDecodesAgainWhatItDropped) {
         f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
     }
     EXPECT_EQ(cache.fromFile(files.last(), QSize(50, 50)).size(), QSize(50, 25));
+}
+
+TEST_F(PicturesTest, ThreadsAskingForOnePictureAtOnceDecodeItOnce) {
+    const QString file = folders_.root() + QStringLiteral("/one.jpg");
+    savePicture(file, QSize(1200, 1600), Qt::darkCyan);
+    report::PictureCache cache;
+    std::vector<std::thread> threads;
+    std::atomic<int> right{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] { right += cache.fromFile(file, QSize(300, 300)).size() == QSize(225, 300); });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(right, 8);
+    EXPECT_EQ(cache.decodes(), 1);
 }
 
 TEST_F(PicturesTest, PictureBytesAndFallbacksArePaintedWhereTheFileCannotBeRead) {
