@@ -1,36 +1,115 @@
-// Lays out the admission register of a generated college of 5,000 students, without photos and
-// with a photo for every student, and writes it as a PDF; beside it, the time to read the same
-// rows with one SQL query. Prints records per second for the layout (aim: 20,000 without
-// photos) and pages per second for the PDF (aim: 50).
+// The admission register of a generated college of 5,000 students (1,250 pages), without photos
+// and with a photo for every student, as the admission window stores them: a distinct,
+// photo-like JPEG of 413 x 531 pixels and about 70 KB each. Measures:
+//   - the layout alone (aim: 20,000 records/s without photos) and the PDF alone (aim: 50 pages/s);
+//   - opening the preview: from the report procedure's call to page 1 painted offscreen,
+//     including the query and the layout of every page (aim: within 1 s);
+//   - layout + PDF with photos against the same without (aim: 2x) and the PDF's size (aim:
+//     below 150 MB);
+//   - the peak resident memory of the process, which runs the photo cases (aim: below 400 MB).
+// Built by scripts/test, run by hand: build/bench/report_bench
 
 #include "platform/db/Database.h"
 #include "platform/report/PagePainter.h"
 #include "reports/ReportOpening.h"
+#include "reports/ReportSeams.h"
+#include "reports/ReportViewer.h"
+#include "reports/frmRepBase.h"
 #include "common/AppState.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int kStudents = 5000;
+constexpr QSize kPhotoSize(413, 531);  // 3.5 x 4.5 cm at 300 dpi
 
 struct College {
     QTemporaryDir dir;
     AppState app;
     QString photoFolder;
+    qint64 photoBytes = 0;
 };
 
 College* g_college = nullptr;
+
+// A photo-like picture: a soft background, a head and shoulders, and fine grain, all drawn from
+// the student's own seed, so that no two photos are alike.
+QByteArray photoOf(int student) {
+    QRandomGenerator rng(static_cast<quint32>(student) * 2654435761u);
+    QImage image(kPhotoSize, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient back(0, 0, 0, kPhotoSize.height());
+        back.setColorAt(0, QColor::fromHsv(rng.bounded(360), 40 + rng.bounded(60), 200 + rng.bounded(50)));
+        back.setColorAt(1, QColor::fromHsv(rng.bounded(360), 40 + rng.bounded(60), 120 + rng.bounded(60)));
+        p.fillRect(image.rect(), back);
+        const QColor skin = QColor::fromHsv(20 + rng.bounded(15), 90 + rng.bounded(80), 110 + rng.bounded(120));
+        QRadialGradient face(206 + rng.bounded(-20, 20), 200 + rng.bounded(-20, 20), 140);
+        face.setColorAt(0, skin.lighter(120));
+        face.setColorAt(1, skin.darker(140));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromHsv(rng.bounded(360), 60 + rng.bounded(150), 40 + rng.bounded(150)));
+        p.drawEllipse(QPointF(206, 560), 230, 170);  // shoulders
+        p.setBrush(face);
+        p.drawEllipse(QPointF(206 + rng.bounded(-15, 15), 220), 95 + rng.bounded(20), 125 + rng.bounded(20));
+        p.setBrush(QColor(20 + rng.bounded(40), 15 + rng.bounded(30), 10 + rng.bounded(20)));
+        p.drawChord(QRectF(100, 80, 212, 150), 0, 180 * 16);  // hair
+    }
+    // Sensor grain.
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = static_cast<int>(rng.bounded(25u)) - 12;
+            const QRgb c = line[x];
+            line[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255),
+                           std::clamp(qBlue(c) + n, 0, 255));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 88);
+    return jpeg;
+}
+
+void writePhotos(College& c) {
+    // Written by several threads: encoding 5,000 pictures is the slow part of the set-up.
+    std::atomic<int> next{1};
+    std::atomic<qint64> bytes{0};
+    std::vector<std::thread> workers;
+    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (int i = next++; i <= kStudents; i = next++) {
+                const int year = 2008 + i % 5;
+                QFile f(c.photoFolder + QStringLiteral("/%1/%2.JPG").arg(year).arg(i));
+                const QByteArray jpeg = photoOf(i);
+                if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+                bytes += jpeg.size();
+            }
+        });
+    for (std::thread& w : workers) w.join();
+    c.photoBytes = bytes;
+}
 
 void makeCollege(College& c) {
     const QString data = c.dir.path();
@@ -48,13 +127,6 @@ void makeCollege(College& c) {
     logo.fill(Qt::darkBlue);
     logo.save(data + QStringLiteral("/LOGO.JPG"));
 
-    QImage photo(150, 190, QImage::Format_RGB32);
-    photo.fill(Qt::gray);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPG");
-
     db::Transaction tx(db);
     db::Statement ins = db.prepare(QStringLiteral(
         "INSERT INTO Students (ID, sid, AdmitNo, AdmitDate, AdmitClass, ext, Name, Sex, DOB, Core, Comb, fName, mName, "
@@ -69,18 +141,20 @@ void makeCollege(College& c) {
                      QStringLiteral("1996-%1-%2").arg(1 + i % 12, 2, 10, QChar(u'0')).arg(1 + i % 28, 2, 10, QChar(u'0')),
                      1 + i % 3, i % 3 == 0 ? QStringLiteral("06070809") : QStringLiteral("14151617")});
         ins.run();
-        const QString folder = c.photoFolder + QStringLiteral("/%1").arg(year);
-        QDir().mkpath(folder);
-        QFile f(folder + QStringLiteral("/%1.JPG").arg(i));
-        f.open(QIODevice::WriteOnly);
-        f.write(jpeg);
     }
     tx.commit();
+    for (int year = 2008; year <= 2012; ++year) QDir().mkpath(c.photoFolder + QStringLiteral("/%1").arg(year));
+    writePhotos(c);
+}
+
+void usePhotos(bool photos) {
+    College& c = *g_college;
+    c.app.gPhotoFolder = photos ? c.photoFolder : c.dir.path() + QStringLiteral("/NoPhotos");
 }
 
 std::unique_ptr<ReportOpening> openRegister(bool photos) {
+    usePhotos(photos);
     College& c = *g_college;
-    c.app.gPhotoFolder = photos ? c.photoFolder : c.dir.path() + QStringLiteral("/NoPhotos");
     auto o = std::make_unique<ReportOpening>(c.app, QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR), QStringLiteral("Nudi 01 e"));
     o->openTemplate(QStringLiteral("AdmReg.rpt"));
     o->bindPageHeader(true);
@@ -88,6 +162,14 @@ std::unique_ptr<ReportOpening> openRegister(bool photos) {
     o->setParameter(QStringLiteral("Razuvo"), QStringLiteral("Government PU College, Tarikere"));
     o->setParameter(QStringLiteral("cod"), QStringLiteral("PU0412"));
     return o;
+}
+
+qint64 peakResidentKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }
 
 void BM_QueryRows(benchmark::State& state) {
@@ -135,25 +217,83 @@ void pdf(benchmark::State& state, bool photos) {
 void BM_PdfWithoutPhotos(benchmark::State& state) { pdf(state, false); }
 void BM_PdfWithPhotos(benchmark::State& state) { pdf(state, true); }
 
+// The register opened as the user opens it: the report procedure of a new report window, up
+// to its first page painted in the viewer.
+void BM_PreviewPageOne(benchmark::State& state) {
+    usePhotos(true);
+    reports::seams().show = [](frmRepBase&, bool) {};
+    reports::seams().showProgress = [] {};
+    reports::seams().hideProgress = [] {};
+    int pages = 0;
+    for (auto _ : state) {
+        frmRepBase window(g_college->app);
+        window.resize(1000, 800);
+        window.AdmReg(0);
+        window.show();
+        const QImage shown = window.viewer()->viewport()->grab().toImage();
+        benchmark::DoNotOptimize(shown.constBits());
+        pages = window.viewer()->paintedPages().value(0);
+        if (window.viewer()->pageCount() == 0) state.SkipWithError("the register has no pages");
+    }
+    state.counters["first page painted"] = pages;
+    reports::resetSeams();
+}
+
+// Layout and PDF together, as an export of the register does them.
+double g_layoutPdfSeconds[2] = {0, 0};
+qint64 g_pdfBytes[2] = {0, 0};
+
+void layoutAndPdf(benchmark::State& state, bool photos) {
+    auto o = openRegister(photos);
+    const QString path = g_college->dir.path() + QStringLiteral("/register-%1.pdf").arg(photos);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const report::PageModel m = o->layout();
+        report::exportPdf(m, path);
+        g_layoutPdfSeconds[photos] = t.nsecsElapsed() / 1e9;
+    }
+    g_pdfBytes[photos] = QFileInfo(path).size();
+    state.counters["PDF MB"] = g_pdfBytes[photos] / 1e6;
+}
+
+void BM_LayoutAndPdfWithoutPhotos(benchmark::State& state) { layoutAndPdf(state, false); }
+void BM_LayoutAndPdfWithPhotos(benchmark::State& state) { layoutAndPdf(state, true); }
+
 BENCHMARK(BM_QueryRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutWithoutPhotos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutWithPhotos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfWithoutPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PdfWithPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PreviewPageOne)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LayoutAndPdfWithoutPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LayoutAndPdfWithPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TARNEVA_PROGRAM_DIR", TARNEVA_BENCH_PROGRAM_DIR);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     College college;
     g_college = &college;
-    std::printf("Generating a college of %d students...\n", kStudents);
+    std::printf("Generating a college of %d students with photos...\n", kStudents);
     makeCollege(college);
-    std::printf("Aims: layout at least 20000 records/s without photos; PDF at least 50 pages/s.\n");
+    std::printf("Photos: %d of %dx%d px, %.1f KB on average.\n", kStudents, kPhotoSize.width(), kPhotoSize.height(),
+                college.photoBytes / 1024.0 / kStudents);
+    // The first layout in a process pays a one-time font set-up; it is not what is measured.
+    openRegister(false)->layout();
+    std::printf("Aims: layout at least 20000 records/s without photos; PDF at least 50 pages/s; page 1 of the\n"
+                "preview within 1 s; layout + PDF with photos at most 2x without; PDF below 150 MB; peak\n"
+                "resident memory below 400 MB.\n");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_layoutPdfSeconds[0] > 0 && g_layoutPdfSeconds[1] > 0)
+        std::printf("Layout + PDF: %.2f s without photos, %.2f s with photos (%.1fx); PDF %.1f MB without, %.1f MB with.\n",
+                    g_layoutPdfSeconds[0], g_layoutPdfSeconds[1], g_layoutPdfSeconds[1] / g_layoutPdfSeconds[0],
+                    g_pdfBytes[0] / 1e6, g_pdfBytes[1] / 1e6);
+    std::printf("Peak resident memory: %.0f MB\n", peakResidentKb() / 1024.0);
     g_college = nullptr;
     return 0;
 }
