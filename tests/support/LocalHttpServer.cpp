@@ -116,6 +116,7 @@ void LocalHttpServer::answer(int client) {
     }
     const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
     QByteArray headers = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
+    if (!reply.location.isEmpty()) headers += "Location: " + reply.location + "\r\n";
     headers += "Content-Type: application/octet-stream\r\n";
     if (!reply.unannounced) headers += "Content-Length: " + QByteArray::number(length) + "\r\n";
     headers += "Connection: close\r\n\r\n";

@@ -28,6 +28,8 @@ public:
         bool stall = false;
         // Sends the body in pieces of 1024 bytes with this pause between them.
         int pauseMs = 0;
+        // Sent as the Location header (a redirect with status 301, 302...).
+        QByteArray location;
     };
 
     LocalHttpServer();

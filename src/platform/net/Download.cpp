@@ -1,16 +1,13 @@
 #include "platform/net/Download.h"
 
 #include "platform/net/NetSettings.h"
+#include "platform/net/Transfer.h"
 
-#include <curl/curl.h>
-
-#include <QEventLoop>
+#include <QRegularExpression>
 #include <QSaveFile>
-#include <QTimer>
+#include <QUrl>
 
 #include <atomic>
-#include <mutex>
-#include <thread>
 
 namespace net {
 
@@ -18,6 +15,16 @@ Options defaultOptions() {
     Options options;
     options.timeoutSeconds = timeoutSeconds();
     return options;
+}
+
+bool isHttpsOrLoopback(const QString& url) {
+    const QUrl address(url);
+    if (address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) return true;
+    if (address.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0) return false;
+    static const QRegularExpression loopbackV4(QStringLiteral("^127(?:\\.[0-9]{1,3}){3}\\z"));
+    const QString host = address.host();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1") ||
+           loopbackV4.match(host).hasMatch();
 }
 
 namespace {
@@ -61,11 +68,6 @@ int onProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
     return shared->cancel.load() ? 1 : 0;
 }
 
-void initialiseOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // The transfer itself; runs on the worker thread.
 Result perform(const QString& url, const Options& options, Shared& shared) {
     Result result;
@@ -76,23 +78,18 @@ Result perform(const QString& url, const Options& options, Shared& shared) {
     }
     char errorText[CURL_ERROR_SIZE] = {0};
     const QByteArray address = url.toUtf8();
-    const long timeout = options.timeoutSeconds > 0 ? options.timeoutSeconds : kDefaultTimeoutSeconds;
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Kept on https, a transfer may start over plain http only on this machine, and is never
+    // redirected to plain http.
+    const bool plainAllowed = !options.httpsOnly || isHttpsOrLoopback(url);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plainAllowed ? "http,https" : "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, options.httpsOnly ? "https" : "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(shared.maxBytes));
-    // The peer is always verified; nothing turns this off.
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeout);
+    detail::setCommonOptions(curl, options, errorText);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "TarnevaPU");
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &shared);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -126,26 +123,13 @@ Result perform(const QString& url, const Options& options, Shared& shared) {
 // cancelling every 50 ms.
 Result run(const QString& url, const Options& options, Shared& shared, const Progress& progress,
            const CancelRequested& cancel) {
-    initialiseOnce();
     shared.maxBytes = qMax<qint64>(0, options.maxBytes);
     Result result;
-    QEventLoop loop;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        result = perform(url, options, shared);
-        done = true;
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (cancel && !shared.cancel.load() && cancel()) shared.cancel = true;
-        if (progress) progress(shared.received.load(), shared.total.load());
-    });
-    tick.start(50);
-    if (!done.load()) loop.exec();
-    worker.join();
-    tick.stop();
-    if (progress) progress(shared.received.load(), shared.total.load());
+    detail::runWhileEventsFlow([&] { result = perform(url, options, shared); },
+                               [&] {
+                                   if (cancel && !shared.cancel.load() && cancel()) shared.cancel = true;
+                                   if (progress) progress(shared.received.load(), shared.total.load());
+                               });
     return result;
 }
 

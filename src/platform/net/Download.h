@@ -6,7 +6,8 @@
 // A download is done only when the server answered with success and the whole body arrived:
 // the target file is written beside the old one and replaces it only then, so a failed,
 // cancelled or cut-off transfer leaves an existing file as it was. The TLS peer and host name
-// are always verified. Only http and https addresses are followed, redirects included.
+// are always verified. Only http and https addresses are followed, redirects included; a
+// transfer can be kept on https.
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +24,13 @@ struct Options {
     // is kept of it. Callers set the bound their file needs; the default suits small text files.
     qint64 maxBytes = kDefaultMaxBytes;
     static constexpr qint64 kDefaultMaxBytes = 1024 * 1024;
+    // Keeps the transfer on https, redirects included; plain http only to this machine.
+    bool httpsOnly = false;
 };
+
+// Whether url is an https address, or a plain http one of this machine (127.0.0.0/8, ::1 or
+// "localhost"): what a transfer kept on https may start from.
+bool isHttpsOrLoopback(const QString& url);
 
 // Options with the time-out setting in force.
 Options defaultOptions();

@@ -168,6 +168,50 @@ TEST_F(DownloadTest, TlsPeersAreVerified) {
     EXPECT_TRUE(body.isEmpty());
 }
 
+TEST_F(DownloadTest, HttpsOnlyRefusesPlainHttpAwayFromThisMachine) {
+    const QByteArray body = "[TRNV]\r\nMAJ=7\r\n";
+    server_.setReply(QStringLiteral("/update.inf"), {.body = body});
+    server_.setReply(QStringLiteral("/moved.inf"), {.status = 302, .location = url(QStringLiteral("update.inf")).toUtf8()});
+    options_.httpsOnly = true;
+
+    // This machine's own server may speak plain http (the tests' server does)...
+    QByteArray fetched;
+    net::Result r = net::fetch(url(QStringLiteral("update.inf")), fetched, options_);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(fetched, body);
+    r = net::fetch(QStringLiteral("http://localhost:%1/update.inf").arg(server_.port()), fetched, options_);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+
+    // ...but no transfer is redirected to plain http, and no other host is asked over it.
+    r = net::fetch(url(QStringLiteral("moved.inf")), fetched, options_);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(fetched.isEmpty());
+    writeTarget("the old file");
+    r = net::downloadFile(QStringLiteral("http://example.invalid/update.exe"), target(), options_);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(readTarget(), QByteArray("the old file"));
+    EXPECT_EQ(server_.requests(), (QStringList{QStringLiteral("/update.inf"), QStringLiteral("/update.inf"),
+                                               QStringLiteral("/moved.inf")}));
+
+    for (const auto& [address, kept] : std::vector<std::pair<QString, bool>>{
+             {QStringLiteral("https://example.org/u.exe"), true},
+             {QStringLiteral("http://127.0.0.1:8080/u.exe"), true},
+             {QStringLiteral("http://127.1.2.3/u.exe"), true},
+             {QStringLiteral("http://[::1]/u.exe"), true},
+             {QStringLiteral("http://LOCALHOST/u.exe"), true},
+             {QStringLiteral("http://example.org/u.exe"), false},
+             {QStringLiteral("http://127.0.0.1.example.org/u.exe"), false},
+             {QStringLiteral("ftp://127.0.0.1/u.exe"), false},
+             {QStringLiteral("?"), false}})
+        EXPECT_EQ(net::isHttpsOrLoopback(address), kept) << address.toStdString();
+
+    // Without the option the redirect is followed.
+    options_.httpsOnly = false;
+    r = net::fetch(url(QStringLiteral("moved.inf")), fetched, options_);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(fetched, body);
+}
+
 TEST(NetSettingsTest, ServerAddressAndTimeOut) {
     QSettings store(QStringLiteral("TRNV"), QStringLiteral("PITTING"));
     store.remove(QLatin1String(net::ServerBaseUrlSettingName));
