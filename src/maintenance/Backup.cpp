@@ -6,6 +6,7 @@
 #include "maintenance/modDBCompact.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/OwnerOnly.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/Prompts.h"
 #include "common/AppState.h"
@@ -55,6 +56,7 @@ void WriteCommentFile(const QString& path, const QString& comment) {
     if (!file.open(QIODevice::WriteOnly) ||
         file.write((text + QStringLiteral("\r\nTarneva PU - Backup\r\n")).toUtf8()) < 0 || !file.commit())
         throw MaintenanceError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    paths::MakeOwnerOnly(path);
 }
 
 bool IncludePhotos() {
@@ -73,18 +75,18 @@ BackupResult RunBackup(AppState& app, const BackupUi& ui) {
     }
 
     const QString database = app.gDataFolder + QStringLiteral("/pua");
-    const QString compacted = app.gDataFolder + QStringLiteral("/CXVAODFJQTMFBGO");
+    const QString compacted = app.gDataFolder + u'/' + QLatin1String(kCompactionCopyName);
     const QString commentFile = app.gDataFolder + QStringLiteral("/tmp.tmp");
     bool progressShown = true;
     if (ui.showProgress) ui.showProgress(QStringLiteral("Taking backup of Tarneva Razuvo files"));
     try {
         // The database file is rewritten only while nothing has it open.
         CloseDatabase(app);
-        if (!MakeFolderPath(app.gBackupFolder) && !QDir().mkpath(app.gBackupFolder))
+        if (!paths::MakeOwnerOnlyFolder(app.gBackupFolder))
             throw MaintenanceError(QStringLiteral("The backup folder %1 cannot be made")
                                        .arg(QDir::toNativeSeparators(app.gBackupFolder)));
 
-        RemoveFileIfPresent(compacted);
+        RemoveStaleWorkFiles(app.gDataFolder, app.gBackupFolder);
         CompactDatabase(database, app.gDbPassword, compacted);
         ReplaceDatabaseFile(compacted, database);
 
@@ -131,8 +133,11 @@ BackupResult RunBackup(AppState& app, const BackupUi& ui) {
                 CopyFileTo(result.archive, result.copy);
                 const QString photoArchive = app.gBackupFolder + QStringLiteral("/PHOTO.zip");
                 const QString found = FindIgnoringCase(photoArchive);
-                CopyFileTo(found.isEmpty() ? photoArchive : found,
-                           QFileInfo(chosen).absolutePath() + QStringLiteral("/photo.zip"));
+                const QString photoCopy = QFileInfo(chosen).absolutePath() + QStringLiteral("/photo.zip");
+                CopyFileTo(found.isEmpty() ? photoArchive : found, photoCopy);
+                // Owner-only where the file system keeps modes.
+                paths::MakeOwnerOnly(result.copy);
+                paths::MakeOwnerOnly(photoCopy);
             }
         }
         result.outcome = BackupOutcome::Done;

@@ -6,10 +6,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstring>
 #include <cerrno>
+
+void RemoveStaleWorkFiles(const QString& dataFolder, const QString& backupFolder) {
+    const QString copy = dataFolder + u'/' + QLatin1String(kCompactionCopyName);
+    for (const QString& file : {dataFolder + QStringLiteral("/pua.restoring"), copy, copy + QStringLiteral("-journal"),
+                                copy + QStringLiteral("-wal"), copy + QStringLiteral("-shm")})
+        RemoveFileIfPresent(file);
+    if (backupFolder.isEmpty()) return;
+    // An archive being written is a temporary file beside it: its name and six letters or digits.
+    static const QRegularExpression unfinished(QStringLiteral("^.+\\.zip\\.[A-Za-z0-9]{6}$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QDir folder(backupFolder);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (unfinished.match(name).hasMatch()) RemoveFileIfPresent(folder.filePath(name));
+}
 
 void CheckDatabaseFile(const QString& path, const QString& key) {
     try {

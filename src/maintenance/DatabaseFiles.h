@@ -15,3 +15,11 @@ void ReplaceDatabaseFile(const QString& newFile, const QString& database);
 
 // Removes a file when it exists; throws MaintenanceError when it exists and cannot be removed.
 void RemoveFileIfPresent(const QString& path);
+
+// The name of the compaction copy in the data folder.
+inline constexpr const char* kCompactionCopyName = "CXVAODFJQTMFBGO";
+
+// Removes the work files a killed backup or restore left: pua.restoring, the compaction copy and
+// its journal in the data folder, and the unfinished archives ("<name>.zip.XXXXXX") in the
+// backup folder. Throws MaintenanceError when one cannot be removed.
+void RemoveStaleWorkFiles(const QString& dataFolder, const QString& backupFolder);

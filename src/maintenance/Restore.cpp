@@ -50,8 +50,8 @@ void RestoreDatabase(const QString& archivePath, const QString& password, const 
                      const QString& key) {
     const QString database = dataFolder + QStringLiteral("/pua");
     const QString incoming = dataFolder + QStringLiteral("/pua.restoring");
-    RemoveFileIfPresent(incoming);
     try {
+        RemoveStaleWorkFiles(dataFolder, QFileInfo(archivePath).absolutePath());
         archive::extractMember(archivePath, QStringLiteral("pua"), password, incoming);
         CheckDatabaseFile(incoming, key);
         ReplaceDatabaseFile(incoming, database);

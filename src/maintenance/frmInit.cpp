@@ -8,6 +8,7 @@
 #include "platform/net/NetSettings.h"
 #include "platform/runtime/AppPaths.h"
 #include "platform/runtime/DiskSpace.h"
+#include "platform/runtime/OwnerOnly.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/Prompts.h"
 #include "common/AppState.h"
@@ -360,6 +361,7 @@ void frmInit::restoreFromServer() {
         [this] { return cancelRequested_; });
     Timer1_->stop();
     downloading_ = false;
+    paths::MakeOwnerOnly(target);
     cmdNext_->setEnabled(true);
     if (cancelRequested_) {
         QFile::remove(target);

@@ -3,6 +3,7 @@
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/MaintenanceError.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@ bool CompactDatabase(const QString& source, const QString& password, const QStri
         if (!empty.open(QIODevice::NewOnly))
             throw MaintenanceError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), empty.errorString()));
         empty.close();
+        paths::MakeOwnerOnly(target);
         const qint64 version = cn->scalar(QStringLiteral("PRAGMA user_version")).toLongLong();
         cn->exec(QStringLiteral("ATTACH DATABASE ? AS compacted KEY ?"), {target, password});
         try {

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/kannada/KannadaTyping.h"
 #include "platform/runtime/AppPaths.h"
+#include "platform/runtime/OwnerOnly.h"
 #include "platform/ui/Prompts.h"
 #include "common/AppState.h"
 #include "common/CryptText.h"
@@ -64,6 +65,7 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
     auto copyTemplate = [&] {
         try {
             CopyFileTo(templateFile, database);
+            paths::MakeOwnerOnly(database);
             freshCopy = true;
         } catch (const FileError&) {
             // A missing or unreadable template leaves no database: reported below.
@@ -75,6 +77,8 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
         QDir().mkpath(app.gDataFolder);
         if (!templateFile.isEmpty()) copyTemplate();
     }
+    // The data folder holds the students' personal data: the user's alone, an older one included.
+    paths::MakeOwnerOnly(app.gDataFolder);
 
     // An empty database file (a disk that filled up, a copy cut short) counts as a missing one; it
     // is replaced, never opened as a new database.
@@ -145,7 +149,10 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
     if (!MakeFolderPath(app.gPhotoFolder))
         ui::msgBox(QStringLiteral("Set the photo path"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Settings"));
     app.gBackupFolder = ResolveFolder(db::FieldText(app.gRsInfo, 7, QStringLiteral("Backup")), app.gDataFolder, false);
-    if (!MakeFolderPath(app.gBackupFolder))
+    const bool backupFolderExisted = FolderExists(app.gBackupFolder);
+    if (MakeFolderPath(app.gBackupFolder)) {
+        if (!backupFolderExisted) paths::MakeOwnerOnly(app.gBackupFolder);
+    } else
         ui::msgBox(QStringLiteral("Set the Backup path"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Settings"));
 
     // 13.–14. The institution: schema upgrade, details, pictures.

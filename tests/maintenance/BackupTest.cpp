@@ -195,6 +195,28 @@ TEST_F(BackupTest, FailuresAreShownAndTheConnectionComesBack) {
     }
 }
 
+TEST_F(BackupTest, WorkFilesOfAKilledRunGoAndWhatIsWrittenIsOwnerOnly) {
+    const QStringList stale = leaveStaleWorkFiles();
+    QDir(app_.gBackupFolder).removeRecursively();
+    QDir().mkpath(app_.gBackupFolder);
+    const QString copies = folders_.root() + QStringLiteral("/usb stick");
+    QDir().mkpath(copies);
+    QString commentFile;
+    ui_.askComment = [&commentFile](const QString& file) {
+        WriteCommentFile(file, QStringLiteral("a comment"));
+        EXPECT_TRUE(ownerOnly(file));
+        commentFile = file;
+    };
+    prompts_.setNextAnswer(ui::Answer::Yes);
+    prompts_.setNextFileName(copies + QStringLiteral("/copy1"));
+    const BackupResult r = RunBackup(app_, ui_);
+    ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
+    EXPECT_FALSE(commentFile.isEmpty());
+    for (const QString& file : stale) EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    for (const QString& file : {pua(), r.archive, backup(QStringLiteral("PHOTO.zip")), r.copy, copies + QStringLiteral("/photo.zip")})
+        EXPECT_TRUE(ownerOnly(file)) << file.toStdString();
+}
+
 TEST_F(BackupTest, AnEmptyPhotoFolderMeansThePhotoFolderOfTheDataFolder) {
     // Started from a home folder: that folder must never end up in the photo archive.
     const QString home = folders_.root() + QStringLiteral("/home");

@@ -47,6 +47,21 @@ void MaintenanceFixture::setMarker(const QString& marker) {
     app_.gCn->exec(QStringLiteral("UPDATE MSSysInfo SET F01=? WHERE ID=1"), {marker});
 }
 
+QStringList MaintenanceFixture::leaveStaleWorkFiles() const {
+    const QStringList files = {data(QStringLiteral("pua.restoring")), data(QStringLiteral("CXVAODFJQTMFBGO")),
+                               data(QStringLiteral("CXVAODFJQTMFBGO-journal")),
+                               app_.gBackupFolder + QStringLiteral("/201603010905.zip.Ab12Cd")};
+    for (const QString& file : files) write(file, "left by a killed run");
+    return files;
+}
+
+bool MaintenanceFixture::ownerOnly(const QString& path) {
+    const QFileInfo info(path);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return info.exists() && (info.permissions() & others) == 0 && (info.permissions() & QFileDevice::ReadOwner);
+}
+
 QByteArray MaintenanceFixture::read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");

@@ -26,6 +26,11 @@ protected:
     QString markerOf(const QString& path, const QByteArray& key = QByteArray()) const;
     void setMarker(const QString& marker);
 
+    // Leaves the work files a killed backup or restore leaves; returns their paths.
+    QStringList leaveStaleWorkFiles() const;
+    // Whether only the owner may read and write path (and enter it, for a folder).
+    static bool ownerOnly(const QString& path);
+
     static QByteArray read(const QString& path);
     static void write(const QString& path, const QByteArray& bytes);
     // Runs another tool; returns its exit code (-1 when it did not finish) and its output.

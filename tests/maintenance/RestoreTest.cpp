@@ -86,10 +86,14 @@ TEST_F(RestoreTest, GoodArchiveReplacesTheDatabase) {
     const QString zip = backupOf(QStringLiteral("201603010905.zip"), QStringLiteral("from the backup"));
     app_.gCn.reset();
     write(pua() + QStringLiteral("-journal"), "journal of the old file");
+    const QStringList stale = leaveStaleWorkFiles();
+    write(app_.gBackupFolder + QStringLiteral("/notes.zip.bak"), "the user's own");
     RestoreDatabase(zip, ArchivePassword(), app_.gDataFolder, app_.gDbPassword);
     EXPECT_EQ(markerOf(pua()), QStringLiteral("from the backup"));
+    EXPECT_TRUE(ownerOnly(pua()));
     EXPECT_FALSE(QFileInfo::exists(pua() + QStringLiteral("-journal")));
-    EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("pua.restoring"))));
+    for (const QString& file : stale) EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(app_.gBackupFolder + QStringLiteral("/notes.zip.bak")));
 }
 
 TEST_F(RestoreTest, BadArchivesLeaveTheOldDatabase) {

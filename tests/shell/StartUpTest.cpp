@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,31 @@ TEST_F(StartUpTest, VanishedDatabaseOffersTheRestore) {
     prompts_.setNextAnswer(ui::Answer::Yes);
     ASSERT_EQ(run(), StartUpResult::Running);
     EXPECT_EQ(restoreShown_, 1);
+}
+
+TEST_F(StartUpTest, PersonalDataIsTheUsersAlone) {
+    // Owner, group and others (the "user" bits only repeat the owner's for the user running).
+    const auto mode = [](const QString& path) { return QFileInfo(path).permissions() & 0x7077; };
+    const auto ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto ownerFolder = ownerFile | QFileDevice::ExeOwner;
+    ASSERT_EQ(run(), StartUpResult::Running);
+    EXPECT_EQ(mode(folders_.dataFolder()), ownerFolder);
+    EXPECT_EQ(mode(pua()), ownerFile);
+    EXPECT_EQ(mode(app_.gBackupFolder), ownerFolder);  // made by the program
+
+    // An older installation's open data folder is narrowed; a backup folder it did not make stays.
+    CloseDatabase(app_);
+    const auto open = ownerFolder | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                      QFileDevice::ExeOther;
+    QFile::setPermissions(folders_.dataFolder(), open);
+    QFile::setPermissions(app_.gBackupFolder, open);
+    ASSERT_EQ(run(), StartUpResult::Running);
+    EXPECT_EQ(mode(folders_.dataFolder()), ownerFolder);
+    EXPECT_EQ(mode(app_.gBackupFolder), open);
+
+    // The per-user settings file.
+    settings::setText(QStringLiteral("ASKPH"), QStringLiteral("1"));
+    EXPECT_EQ(mode(QSettings(QStringLiteral("TRNV"), QStringLiteral("PITTING")).fileName()), ownerFile);
 }
 
 TEST_F(StartUpTest, AnEmptyDatabaseFileCountsAsAMissingOne) {

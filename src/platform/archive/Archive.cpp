@@ -1,5 +1,8 @@
 #include "platform/archive/Archive.h"
 
+#include "platform/runtime/DiskSpace.h"
+#include "platform/runtime/OwnerOnly.h"
+
 #include <zip.h>
 
 #include <QDir>
@@ -7,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <memory>
 
 namespace archive {
@@ -44,13 +48,15 @@ ArchiveHandle openArchive(const QString& path, int flags) {
 }
 
 // Writes the archive out; zip_close replaces the file only once the new one is complete.
+// The archive is the user's alone.
 void closeArchive(ArchiveHandle& za, const QString& path) {
     if (zip_close(za.get()) != 0) fail(path, archiveMessage(za.get()));
     za.release();
+    paths::MakeOwnerOnly(path);
 }
 
-void addOne(zip_t* za, const QString& archivePath, const QString& file, const QString& name,
-            const QString& password) {
+zip_int64_t addOne(zip_t* za, const QString& archivePath, const QString& file, const QString& name,
+                   const QString& password) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_file_create(QFile::encodeName(file).constData(), 0, -1, &error);
@@ -71,6 +77,16 @@ void addOne(zip_t* za, const QString& archivePath, const QString& file, const QS
                                     password.toUtf8().constData()) != 0)
             fail(archivePath, archiveMessage(za));
     }
+    return index;
+}
+
+// A WinZip AES entry of the AE-2 kind keeps no checksum (0) and is checked by its authentication
+// code alone; libzip takes the missing checksum for damage.
+bool isAe2Entry(const zip_stat_t& st) {
+    const bool aes = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                     (st.encryption_method == ZIP_EM_AES_128 || st.encryption_method == ZIP_EM_AES_192 ||
+                      st.encryption_method == ZIP_EM_AES_256);
+    return aes && (st.valid & ZIP_STAT_CRC) && st.crc == 0 && (st.valid & ZIP_STAT_SIZE) && st.size > 0;
 }
 
 void setComment(zip_t* za, const QString& archivePath, const QString& comment) {
@@ -94,7 +110,10 @@ void addFile(const QString& archivePath, const QString& file, const QString& mem
     if (!QFileInfo(file).isFile())
         fail(archivePath, QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(file)));
     ArchiveHandle za = openArchive(archivePath, ZIP_CREATE);
-    addOne(za.get(), archivePath, file, memberName, password);
+    const zip_int64_t index = addOne(za.get(), archivePath, file, memberName, password);
+    // Stored as it is: an encrypted database does not compress, and deflating it only costs time.
+    if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0)
+        fail(archivePath, archiveMessage(za.get()));
     if (comment) setComment(za.get(), archivePath, *comment);
     closeArchive(za, archivePath);
 }
@@ -135,6 +154,21 @@ void extractMember(const QString& archivePath, const QString& memberName, const 
     }
     if (found < 0) fail(archivePath, QStringLiteral("The archive holds no %1").arg(memberName));
 
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(found), 0, &st) != 0) fail(archivePath, archiveMessage(za.get()));
+    if (isAe2Entry(st))
+        fail(archivePath, QStringLiteral("%1 is stored as a WinZip AES entry of the AE-2 kind (as 7-Zip writes), "
+                                         "which this program does not read").arg(memberName));
+    // What may be written: the member's declared size, and no more than the disk can spare.
+    const qint64 room = paths::FreeSpaceLessMargin(QFileInfo(targetFile).absolutePath());
+    const qint64 declared = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : -1;
+    if (declared > room)
+        fail(archivePath, QStringLiteral("%1 needs %2 bytes, more than the disk has free")
+                              .arg(memberName)
+                              .arg(declared));
+    const qint64 bound = declared >= 0 ? std::min(declared, room) : room;
+
     const QByteArray pass = password.toUtf8();
     zip_file_t* member = zip_fopen_index_encrypted(za.get(), static_cast<zip_uint64_t>(found), 0,
                                                    password.isEmpty() ? nullptr : pass.constData());
@@ -146,6 +180,7 @@ void extractMember(const QString& archivePath, const QString& memberName, const 
         fail(archivePath, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(targetFile), out.errorString()));
     }
     char buffer[64 * 1024];
+    qint64 written = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(member, buffer, sizeof buffer);
         if (n < 0) {
@@ -155,6 +190,12 @@ void extractMember(const QString& archivePath, const QString& memberName, const 
             fail(archivePath, message);
         }
         if (n == 0) break;
+        written += n;
+        if (written > bound) {
+            zip_fclose(member);
+            out.cancelWriting();
+            fail(archivePath, QStringLiteral("%1 is larger than it declares or than the disk has free").arg(memberName));
+        }
         if (out.write(buffer, n) != n) {
             zip_fclose(member);
             out.cancelWriting();
@@ -173,6 +214,7 @@ void extractMember(const QString& archivePath, const QString& memberName, const 
     }
     if (!out.commit())
         fail(archivePath, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(targetFile), out.errorString()));
+    paths::MakeOwnerOnly(targetFile);
 }
 
 QString comment(const QString& archivePath) {

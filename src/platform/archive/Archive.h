@@ -20,8 +20,11 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// Adds file to the archive as memberName (no folder part), replacing a member of that name; the
-// archive is created when it does not exist. With a password the member is encrypted with
+// Every archive written and every file extracted is owner-only.
+//
+// Adds file to the archive as memberName (no folder part), stored without compression (the files
+// archived this way are encrypted databases, which do not compress), replacing a member of that
+// name; the archive is created when it does not exist. With a password the member is encrypted with
 // AES-256. A comment, when given, becomes the archive comment (UTF-8, at most 65535 bytes).
 void addFile(const QString& archivePath, const QString& file, const QString& memberName,
              const QString& password = QString(), const std::optional<QString>& comment = std::nullopt);
@@ -33,7 +36,9 @@ int addFolder(const QString& archivePath, const QString& folder, const QString& 
 
 // Extracts the one member whose name without folders matches memberName (letter case ignored)
 // into targetFile, replacing it only when the whole member has been read and checked. No other
-// member is written anywhere. Throws for a missing member, a wrong password or damaged data.
+// member is written anywhere. Throws for a missing member, a wrong password or damaged data, a
+// member larger than the free space of the target's disk (less a margin) or than it declares,
+// and a WinZip AES entry of the AE-2 kind (named as such).
 void extractMember(const QString& archivePath, const QString& memberName, const QString& password,
                    const QString& targetFile);
 

@@ -1,5 +1,7 @@
 #include "platform/runtime/UserStore.h"
 
+#include "platform/runtime/OwnerOnly.h"
+
 #include <QSettings>
 
 namespace settings {
@@ -16,6 +18,8 @@ void setText(const QString& key, const QString& value) {
     QSettings s = store();
     s.setValue(key, value);
     s.sync();
+    // The store holds the database password setting among others: the user's alone.
+    paths::MakeOwnerOnly(s.fileName());
 }
 
 }  // namespace settings

@@ -1,4 +1,5 @@
 #include "platform/archive/Archive.h"
+#include "platform/runtime/DiskSpace.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -207,6 +208,77 @@ TEST_F(ArchiveTest, CommentOfAnArchiveWithoutOneIsEmpty) {
     archive::addFile(zip, write(QStringLiteral("pua"), "x"), QStringLiteral("pua"));
     EXPECT_EQ(archive::comment(zip), QString());
     EXPECT_THROW(archive::comment(path(QStringLiteral("absent.zip"))), archive::ArchiveError);
+}
+
+TEST_F(ArchiveTest, DatabasesAreStoredAndEverythingWrittenIsOwnerOnly) {
+    const QString zip = path(QStringLiteral("s.zip"));
+    archive::addFile(zip, write(QStringLiteral("pua"), sample(20000)), QStringLiteral("pua"), kPassword);
+    write(QStringLiteral("Photo/1.jpg"), "one");
+    const QString photos = path(QStringLiteral("PHOTO.zip"));
+    archive::addFolder(photos, path(QStringLiteral("Photo")));
+    const QString out = path(QStringLiteral("out"));
+    archive::extractMember(zip, QStringLiteral("pua"), kPassword, out);
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (const QString& file : {zip, photos, out}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(QFileInfo(file).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+    }
+    // 7z names the method: stored, not deflated.
+    QByteArray output;
+    ASSERT_EQ(run(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), zip}, &output), 0);
+    EXPECT_TRUE(output.contains("Method = AES-256 Store")) << output.constData();
+}
+
+TEST_F(ArchiveTest, AnEmptyFolderNameIsRefused) {
+    // It would be the current folder.
+    const QString before = QDir::currentPath();
+    write(QStringLiteral("home/private.txt"), "not a photo");
+    QDir::setCurrent(path(QStringLiteral("home")));
+    const QString zip = path(QStringLiteral("PHOTO.zip"));
+    EXPECT_THROW(archive::addFolder(zip, QString()), archive::ArchiveError);
+    QDir::setCurrent(before);
+    EXPECT_FALSE(QFileInfo::exists(zip));
+}
+
+TEST_F(ArchiveTest, AMemberLargerThanTheFreeSpaceIsNotExtracted) {
+    // A million zeros deflate to about a kilobyte.
+    write(QStringLiteral("big/pua"), QByteArray(1000000, '\0'));
+    const QString zip = path(QStringLiteral("big.zip"));
+    archive::addFolder(zip, path(QStringLiteral("big")));
+    const QString target = write(QStringLiteral("target/pua"), "old database");
+    paths::setFreeSpaceBoundForTests(100000);
+    try {
+        archive::extractMember(zip, QStringLiteral("pua"), QString(), target);
+        ADD_FAILURE() << "extracted beyond the free space";
+    } catch (const archive::ArchiveError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("free"))) << e.message().toStdString();
+    }
+    paths::setFreeSpaceBoundForTests(-1);
+    EXPECT_EQ(read(target), QByteArray("old database"));
+    EXPECT_EQ(QDir(path(QStringLiteral("target"))).entryList(QDir::Files), QStringList{QStringLiteral("pua")});
+    // With room enough it comes out whole.
+    archive::extractMember(zip, QStringLiteral("pua"), QString(), target);
+    EXPECT_EQ(read(target), QByteArray(1000000, '\0'));
+}
+
+TEST_F(ArchiveTest, AnAe2EntryIsRefusedByName) {
+    const QByteArray data = sample(5000);
+    write(QStringLiteral("seven/pua"), data);
+    const QString zip = path(QStringLiteral("seven.zip"));
+    QByteArray output;
+    ASSERT_EQ(run(QStringLiteral("7z"), {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mem=AES256"),
+                                          QStringLiteral("-p") + kPassword, zip, path(QStringLiteral("seven/pua"))},
+                  &output),
+              0)
+        << output.constData();
+    const QString target = write(QStringLiteral("target"), "old database");
+    try {
+        archive::extractMember(zip, QStringLiteral("pua"), kPassword, target);
+        ADD_FAILURE() << "an AE-2 entry was extracted";
+    } catch (const archive::ArchiveError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("AE-2"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(read(target), QByteArray("old database"));
 }
 
 }  // namespace
