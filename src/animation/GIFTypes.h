@@ -54,6 +54,7 @@ struct GIFFrame {
 
     // Where the frame is drawn on the logical screen: its rectangle cut to the screen.
     QRect area;
+    QRect painted;  // the part of area the frame's own pixels cover (relative to area); the rest shows what is under it
     // What the surface showed under the frame before it was drawn (restore-to-previous disposal).
     QImage under;
     bool underValid = false;

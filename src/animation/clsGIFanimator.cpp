@@ -181,19 +181,28 @@ void clsGIFanimator::readFrames(GIFSurface& surface, const QByteArray& data, qin
                 QStringLiteral("Frame %1 of the GIF cannot be decoded: %2").arg(i).arg(reader.errorString()), start);
         lastDecoded = decoded;
 
-        // Qt places the frame at its own position on the logical screen: its rectangle of the
-        // decoded picture is the frame's picture, and over the surface's background colour its image.
+        // Qt places the frame at its own position on the logical screen, reading the position
+        // unsigned, and paints only there; the rest of its decoded picture holds nothing of the
+        // frame. Of the frame's area, the part Qt painted is the frame's picture (and, over the
+        // surface's background colour, its image); the rest takes the key colour, so what is
+        // under it shows through.
         frame.area &= decoded.rect();
-        frame.picture = decoded.copy(frame.area);
+        const QRect painted = frame.painted =
+            (QRect(int(quint16(image.left)), int(quint16(image.top)), image.width, image.height) & frame.area)
+                .translated(-frame.area.topLeft());
+        frame.picture = QImage(frame.area.size(), QImage::Format_ARGB32);
+        frame.picture.fill(rgbOf(keyColor_));
         QImage over(frame.area.size(), QImage::Format_RGB32);
         over.fill(ToColorOrButtonFace(surface.BackColor()));
-        if (!frame.area.isEmpty()) {
-            QPainter painter(&over);
-            painter.drawImage(QPoint(0, 0), frame.picture);
+        if (!painted.isEmpty()) {
+            const QImage part = decoded.copy(painted.translated(frame.area.topLeft()));
+            QPainter(&frame.picture).drawImage(painted.topLeft(), part);
+            QPainter(&over).drawImage(painted.topLeft(), part);
         }
         frame.context = QImage(frame.area.size(), QImage::Format_RGB32);
         frame.context.fill(rgbOf(keyColor_));
-        copyLeavingOut(frame.context, QPoint(0, 0), over, over.rect(), frame.transparent, rgbOf(keyColor_));
+        if (!painted.isEmpty())
+            copyLeavingOut(frame.context, painted.topLeft(), over, painted, frame.transparent, rgbOf(keyColor_));
         if (frame.disposal == 3) frame.under = QImage(frame.area.size(), QImage::Format_RGB32);
         frame.decoded = true;
 
@@ -264,7 +273,7 @@ void clsGIFanimator::draw(qint16 index) {
         copyLeavingOut(f.under, QPoint(0, 0), surface_->Image(), QRect(at, f.area.size()), false, 0);
         f.underValid = true;
     }
-    copyLeavingOut(surface_->image(), at, f.context, f.context.rect(), f.transparent, rgbOf(keyColor_));
+    copyLeavingOut(surface_->image(), at + f.painted.topLeft(), f.context, f.painted, f.transparent, rgbOf(keyColor_));
 }
 
 void clsGIFanimator::copyLeavingOut(QImage& target, const QPoint& at, const QImage& source, const QRect& from,

@@ -282,3 +282,26 @@ TEST(GIFDrawing, TransparentSampleWithRestoreToBackgroundAndPrevious) {
         EXPECT_EQ(p.surface.Image(), first) << c.name;
     }
 }
+
+TEST(GIFDrawing, AFramePlacedOffTheScreenLeavesWhatIsUnderIt) {
+    // Read signed, 65535,65535 is -1,-1 and the frame covers the screen's corner; Qt places it
+    // unsigned and paints none of it. Frame 0's pixels stay, the same in every run.
+    GIFBuilder gif;
+    gif.header(6, 6, giftest::kColours)
+        .graphicControl(5, 1).solid(0, 0, 6, 6, 1)
+        .graphicControl(5, 1).solid(65535, 65535, 4, 4, 1, {qRgb(1, 2, 3), qRgb(200, 100, 50)})
+        .trailer();
+    QImage first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Player p;
+        ASSERT_TRUE(p.load(gif.bytes())) << p.errors.join(u'|').toStdString();
+        p.start();
+        p.next();
+        EXPECT_EQ(p.frame, 1);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) EXPECT_EQ(p.at(x, y), kRed) << x << "," << y;
+        if (run == 0) first = p.surface.Image().copy();
+        else EXPECT_EQ(p.surface.Image(), first);
+    }
+}
