@@ -34,11 +34,17 @@ std::optional<qint64> LargeArchiveMb(qint64 bytes) {
     return std::nullopt;
 }
 
-QString ArchiveSummary(const QFileInfo& archive) {
-    const QDateTime when = archive.lastModified();
+QString ArchiveSummary(const QDateTime& when, qint64 bytes) {
     return QStringLiteral("Backup took on : ") + vb::FormatDate(when.date(), u"dd-MMM-yyyy") + u'@' +
            QLocale::c().toString(when.time(), QStringLiteral("hh:mm AP")) + QStringLiteral("\r\nFile Size :") +
-           SizeText(archive.size());
+           SizeText(bytes);
+}
+
+QString ArchiveSummary(const QFileInfo& archive) { return ArchiveSummary(ArchiveTime(archive), archive.size()); }
+
+QDateTime ArchiveTime(const QFileInfo& archive) {
+    const QDateTime born = archive.birthTime();
+    return born.isValid() ? born : archive.lastModified();
 }
 
 QString LargeArchiveQuestion(qint64 megabytes) {

@@ -19,9 +19,14 @@ QString SizeText(qint64 bytes);
 // archive is asked first).
 std::optional<qint64> LargeArchiveMb(qint64 bytes);
 
-// "Backup took on : 01-Mar-2016@02:05 PM", CR LF, "File Size :2 MB". The date is the file's
-// modification time.
+// "Backup took on : 01-Mar-2016@02:05 PM", CR LF, "File Size :2 MB": the moment and size given.
+QString ArchiveSummary(const QDateTime& when, qint64 bytes);
+// The same for an archive file, at its ArchiveTime.
 QString ArchiveSummary(const QFileInfo& archive);
+
+// When an archive was made: the file's creation (birth) time where the file system records it,
+// else its modification time.
+QDateTime ArchiveTime(const QFileInfo& archive);
 
 // The question asked before the comment of a large archive is read.
 QString LargeArchiveQuestion(qint64 megabytes);

@@ -73,13 +73,21 @@ TEST(RestoreTexts, SizeText) {
 }
 
 TEST_F(RestoreTest, SummaryShowsTheFileTimeAndSize) {
+    EXPECT_EQ(ArchiveSummary(QDateTime(QDate(2016, 3, 1), QTime(14, 5)), 2560),
+              QStringLiteral("Backup took on : 01-Mar-2016@02:05 PM\r\nFile Size :2 KB"));
+
+    // A copied or touched archive keeps the moment it was made, where the file system records it.
     const QString zip = app_.gBackupFolder + QStringLiteral("/x.zip");
     write(zip, QByteArray(2560, 'x'));
     QFile f(zip);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2016, 3, 1), QTime(14, 5)), QFileDevice::FileModificationTime));
     f.close();
-    EXPECT_EQ(ArchiveSummary(QFileInfo(zip)), QStringLiteral("Backup took on : 01-Mar-2016@02:05 PM\r\nFile Size :2 KB"));
+    const QFileInfo info(zip);
+    if (!info.birthTime().isValid()) GTEST_SKIP() << "this file system records no creation time";
+    EXPECT_EQ(ArchiveTime(info), info.birthTime());
+    EXPECT_GT(ArchiveTime(info).date(), QDate(2016, 3, 1));
+    EXPECT_EQ(ArchiveSummary(info), ArchiveSummary(info.birthTime(), 2560));
 }
 
 TEST_F(RestoreTest, GoodArchiveReplacesTheDatabase) {

@@ -149,7 +149,15 @@ TEST_F(WizardTest, DetailsAreCheckedAndSaved) {
     EXPECT_EQ(prompts_.last().title, QStringLiteral("College Details"));
     EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
 
+    // A name of blanks is no name: the row would be saved without one.
     box<QComboBox>("lstDistrict")->setCurrentIndex(0);
+    line("txtName")->setText(QStringLiteral("   "));
+    next();
+    EXPECT_EQ(wizard_.wizardStep(), 2);
+    EXPECT_EQ(prompts_.shown().size(), 2);
+    EXPECT_EQ(prompts_.last().text, kIncomplete);
+
+    line("txtName")->setText(QStringLiteral("Government PU College"));
     next();
     ASSERT_EQ(wizard_.wizardStep(), 3);
     EXPECT_EQ(button("cmdNext")->text(), QStringLiteral("Finish"));

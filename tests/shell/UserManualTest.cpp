@@ -18,7 +18,7 @@ TEST(UserManual, BuiltIntoTheProgramFolderAsReadablePdf) {
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* part : {"Tarneva PU", "Signing in", "Setting up the college", "Admission Register",
-                             "Staff Register", "About Software"})
+                             "Staff Register", "About Software", "first password is its user id"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
 }
 
