@@ -78,6 +78,11 @@ QStringList LocalHttpServer::requests() const {
     return requests_;
 }
 
+QList<QByteArray> LocalHttpServer::requestLines() const {
+    std::lock_guard lock(mutex_);
+    return requestLines_;
+}
+
 void LocalHttpServer::serve() {
     while (!stop_) {
         if (!readable(listener_, 50)) continue;
@@ -99,25 +104,31 @@ void LocalHttpServer::answer(int client) {
         if (n <= 0) return;
         head.append(buffer, n);
     }
-    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    const QByteArray firstLine = head.left(head.indexOf("\r\n"));
+    const QList<QByteArray> requestLine = firstLine.split(' ');
     if (requestLine.size() < 2) return;
     const QString path = QString::fromLatin1(requestLine.at(1));
+    const QString pathAlone = path.section(QLatin1Char('?'), 0, 0);
 
     Reply reply;
     {
         std::lock_guard lock(mutex_);
         requests_ << path;
+        requestLines_ << firstLine;
         if (replies_.contains(path)) {
             reply = replies_.value(path);
+        } else if (replies_.contains(pathAlone) && replies_.value(pathAlone).anyQuery) {
+            reply = replies_.value(pathAlone);
         } else {
             reply.status = 404;
             reply.body = "<html><body>404 Not Found</body></html>";
         }
     }
+    if (reply.hangUp) return;
     const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
     QByteArray headers = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
     if (!reply.location.isEmpty()) headers += "Location: " + reply.location + "\r\n";
-    headers += "Content-Type: application/octet-stream\r\n";
+    headers += "Content-Type: " + reply.contentType + "\r\n";
     if (!reply.unannounced) headers += "Content-Length: " + QByteArray::number(length) + "\r\n";
     headers += "Connection: close\r\n\r\n";
     if (!sendAll(client, headers)) return;

@@ -30,6 +30,12 @@ public:
         int pauseMs = 0;
         // Sent as the Location header (a redirect with status 301, 302...).
         QByteArray location;
+        // The Content-Type header sent with the answer.
+        QByteArray contentType = "application/octet-stream";
+        // Closes the connection without sending anything.
+        bool hangUp = false;
+        // Answers the path whatever query follows it ("/send" answers "/send?a=1").
+        bool anyQuery = false;
     };
 
     LocalHttpServer();
@@ -42,8 +48,10 @@ public:
     quint16 port() const { return port_; }
     // "http://127.0.0.1:<port>/"
     QString baseUrl() const;
-    // The paths asked for, in order.
+    // The request targets asked for, in order, as sent (path and query, percent-encoding kept).
     QStringList requests() const;
+    // The request lines as received ("GET /path?query HTTP/1.1").
+    QList<QByteArray> requestLines() const;
 
 private:
     void serve();
@@ -55,6 +63,7 @@ private:
     mutable std::mutex mutex_;
     QMap<QString, Reply> replies_;
     QStringList requests_;
+    QList<QByteArray> requestLines_;
     std::thread thread_;
 };
 

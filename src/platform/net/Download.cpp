@@ -40,6 +40,7 @@ struct Shared {
     Sink sink;
     bool sinkFailed = false;
     bool tooLarge = false;
+    bool failOnErrorStatus = true;
 };
 
 size_t onWrite(char* data, size_t size, size_t count, void* user) {
@@ -88,7 +89,7 @@ Result perform(const QString& url, const Options& options, Shared& shared) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(shared.maxBytes));
     detail::setCommonOptions(curl, options, errorText);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, shared.failOnErrorStatus ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "TarnevaPU");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &shared);
@@ -98,6 +99,11 @@ Result perform(const QString& url, const Options& options, Shared& shared) {
 
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    const char* contentType = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        result.contentType = QString::fromLatin1(contentType);
+    result.complete = code == CURLE_OK && result.status != 0 && !shared.cancel.load() && !shared.sinkFailed &&
+                      !shared.tooLarge;
     result.received = shared.received.load();
     if (shared.cancel.load()) {
         result.cancelled = true;
@@ -173,6 +179,7 @@ Result fetch(const QString& url, QByteArray& body, const Options& options, const
         return result;
     }
     Shared shared;
+    shared.failOnErrorStatus = !options.keepBodyOfAnyStatus;
     // The body grows in place: one buffer, of the size announced when the server announces one.
     shared.sink = [&body, &shared](const char* data, size_t size) {
         const qint64 total = shared.total.load();
@@ -181,7 +188,7 @@ Result fetch(const QString& url, QByteArray& body, const Options& options, const
         return true;
     };
     result = run(url, options, shared, progress, cancel);
-    if (!result.ok) {
+    if (!result.ok && !(options.keepBodyOfAnyStatus && result.complete)) {
         body.clear();
         body.squeeze();
     }

@@ -26,6 +26,9 @@ struct Options {
     static constexpr qint64 kDefaultMaxBytes = 1024 * 1024;
     // Keeps the transfer on https, redirects included; plain http only to this machine.
     bool httpsOnly = false;
+    // fetch() only: hand over the body of an answer whatever its status (an error page too), as
+    // long as the whole answer arrived. The result is still not ok for a status outside 2xx.
+    bool keepBodyOfAnyStatus = false;
 };
 
 // Whether url is an https address, or a plain http one of this machine (127.0.0.0/8, ::1 or
@@ -40,6 +43,8 @@ struct Result {
     bool cancelled = false;
     long status = 0;      // the HTTP status of the last answer, 0 when none came
     qint64 received = 0;  // bytes of the body received
+    QString contentType;  // the Content-Type of the last answer, empty when none came
+    bool complete = false;  // a whole answer arrived (of any status: ok says whether it was success)
     QString error;        // what went wrong, empty when ok
 };
 
@@ -53,7 +58,8 @@ using CancelRequested = std::function<bool()>;
 Result downloadFile(const QString& url, const QString& targetPath, const Options& options = defaultOptions(),
                     const Progress& progress = {}, const CancelRequested& cancel = {});
 
-// Downloads url into memory.
+// Downloads url into memory. body is the answer's body when the result is ok, or, with
+// keepBodyOfAnyStatus, when a whole answer of any status arrived; otherwise it is empty.
 Result fetch(const QString& url, QByteArray& body, const Options& options = defaultOptions(),
              const Progress& progress = {}, const CancelRequested& cancel = {});
 

@@ -160,6 +160,50 @@ TEST_F(DownloadTest, BodiesOverTheCallersLimitAreRefused) {
     EXPECT_EQ(body, sample(4000));
 }
 
+TEST_F(DownloadTest, FetchCanKeepTheBodyOfAnyStatusAndReportsTheContentType) {
+    server_.setReply(QStringLiteral("/page"), {.body = "fine", .contentType = "text/plain; charset=ISO-8859-1"});
+    server_.setReply(QStringLiteral("/broken"), {.status = 500, .body = "quota exceeded", .contentType = "text/html"});
+    server_.setReply(QStringLiteral("/cut"), {.status = 500, .body = "half", .announcedLength = 100});
+    net::Options keep = options_;
+    keep.keepBodyOfAnyStatus = true;
+    struct Case {
+        QString path;
+        bool keepAny;
+        bool ok;
+        long status;
+        QByteArray body;
+        QString contentType;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("page"), false, true, 200, "fine", QStringLiteral("text/plain; charset=ISO-8859-1")},
+        {QStringLiteral("page"), true, true, 200, "fine", QStringLiteral("text/plain; charset=ISO-8859-1")},
+        {QStringLiteral("broken"), false, false, 500, "", QString()},
+        {QStringLiteral("broken"), true, false, 500, "quota exceeded", QStringLiteral("text/html")},
+        {QStringLiteral("missing"), true, false, 404, "<html><body>404 Not Found</body></html>",
+         QStringLiteral("application/octet-stream")},
+        // An answer cut off half way is no answer, whatever the option.
+        {QStringLiteral("cut"), true, false, 500, "", QStringLiteral("application/octet-stream")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + (c.keepAny ? " keeping any status" : ""));
+        QByteArray body = "stale";
+        const net::Result r = net::fetch(url(c.path), body, c.keepAny ? keep : options_);
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(body, c.body);
+        if (!c.contentType.isNull()) {
+            EXPECT_EQ(r.contentType, c.contentType);
+        }
+        EXPECT_EQ(r.error.isEmpty(), c.ok);
+        EXPECT_EQ(r.complete, !c.body.isEmpty());
+    }
+    // Downloads into a file keep their rule: an error page never replaces the file.
+    server_.setReply(QStringLiteral("/broken.bin"), {.status = 500, .body = "error page"});
+    writeTarget("the old file");
+    EXPECT_FALSE(net::downloadFile(url(QStringLiteral("broken.bin")), target(), keep).ok);
+    EXPECT_EQ(readTarget(), QByteArray("the old file"));
+}
+
 TEST_F(DownloadTest, TlsPeersAreVerified) {
     // A plain HTTP server cannot pass a TLS handshake; the failure must be reported, not ignored.
     QByteArray body;
