@@ -2,15 +2,15 @@
 
 #include <QStringList>
 
-namespace {
-
-QString trimBlanks(const QString& text) {
+QString TrimBlanks(const QString& text) {
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && text.at(start) == u' ') ++start;
     while (end > start && text.at(end - 1) == u' ') --end;
     return text.mid(start, end - start);
 }
+
+namespace {
 
 bool separatesWords(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' ||
@@ -19,25 +19,25 @@ bool separatesWords(QChar c) {
 
 }  // namespace
 
+QString ProperCase(const QString& text) {
+    QString result = text;
+    bool wordStart = true;
+    for (QChar& c : result) {
+        c = wordStart ? c.toUpper() : c.toLower();
+        wordStart = separatesWords(c);
+    }
+    return result;
+}
+
 QString FormatPersonName(const QString& name) {
     QString text = name.split(u'.').join(QStringLiteral(". "));
-    text = trimBlanks(text);
+    text = TrimBlanks(text);
     while (text.contains(QLatin1String("  "))) text.replace(QLatin1String("  "), QLatin1String(" "));
-    bool wordStart = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (separatesWords(c)) {
-            wordStart = true;
-            continue;
-        }
-        text[i] = wordStart ? c.toUpper() : c.toLower();
-        wordStart = false;
-    }
-    return text;
+    return ProperCase(text);
 }
 
 QString NormaliseCategory(const QString& text) {
-    const QString two = trimBlanks(text.left(2).toUpper());
+    const QString two = TrimBlanks(text.left(2).toUpper());
     if (two == u"SC" || two == u"1") return QStringLiteral("SC");
     if (two == u"ST" || two == u"2") return QStringLiteral("ST");
     if (two == u"I" || two == u"G1" || two == u"3") return QStringLiteral("I");

@@ -7,6 +7,14 @@
 
 #include <optional>
 
+// text without the blanks (spaces only) before and after it.
+QString TrimBlanks(const QString& text);
+
+// The first letter of every word capital, the others small ("principal's fund" ->
+// "Principal's Fund"). Words are separated by blanks, tabs, line breaks and NUL; the separators
+// stay as they are.
+QString ProperCase(const QString& text);
+
 // Every "." followed by one blank, surrounding blanks removed, runs of blanks made one, and
 // each word with a capital first letter and small others: "K.S.RAMESH" -> "K. S. Ramesh",
 // "D'SOUZA" -> "D'souza". Words are separated by blanks, tabs, line breaks and NUL.

@@ -7,14 +7,6 @@
 
 namespace schoolinfo {
 
-namespace {
-
-bool isWordSeparator(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0);
-}
-
-}  // namespace
-
 std::vector<FeeHead> LoadFeeHeads(db::Database& cn) {
     db::Statement st = cn.prepare(QStringLiteral("SELECT id, Head, fee FROM heads ORDER BY id"));
     std::vector<FeeHead> heads;
@@ -52,16 +44,6 @@ bool IsRenameAnswer(const std::optional<QString>& answer, const QString& shown) 
 
 void RenameFeeHead(db::Database& cn, qint64 id, const QString& name) {
     cn.exec(QStringLiteral("UPDATE heads SET Head=? WHERE id=?"), {name, id});
-}
-
-QString ProperCase(const QString& text) {
-    QString result = text;
-    bool wordStart = true;
-    for (QChar& c : result) {
-        c = wordStart ? c.toUpper() : c.toLower();
-        wordStart = isWordSeparator(c);
-    }
-    return result;
 }
 
 void DeleteFeeHead(db::Database& cn, qint64 id) { cn.exec(QStringLiteral("DELETE FROM heads WHERE id=?"), {id}); }

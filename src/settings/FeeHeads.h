@@ -49,8 +49,6 @@ std::optional<FeeHead> AddFeeHead(db::Database& cn, const QString& name, const Q
 bool IsRenameAnswer(const std::optional<QString>& answer, const QString& shown);
 // Stores name as typed for the head id.
 void RenameFeeHead(db::Database& cn, qint64 id, const QString& name);
-// The first letter of every word capital, the others small ("principal's fund" -> "Principal's Fund").
-QString ProperCase(const QString& text);
 
 // Deletes the head id. Codes and receipts that name it are not looked at.
 void DeleteFeeHead(db::Database& cn, qint64 id);

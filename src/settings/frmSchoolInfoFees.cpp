@@ -6,6 +6,7 @@
 #include "platform/ui/Prompts.h"
 #include "settings/FeeCodes.h"
 #include "settings/FeeHeads.h"
+#include "common/NameHelpers.h"
 #include "settings/SettingsError.h"
 #include "common/AppState.h"
 

@@ -3,6 +3,7 @@
 #include "FeeWindowFixture.h"
 
 #include "settings/FeeHeads.h"
+#include "common/NameHelpers.h"
 #include "settings/SettingsError.h"
 
 #include <QFrame>
@@ -285,7 +286,7 @@ TEST(FeeHeadRules, ProperCase) {
                                                          {"n.s.s. fee", "N.s.s. Fee"},
                                                          {"", ""},
                                                          {" bus", " Bus"}};
-    for (auto [in, out] : cases) EXPECT_EQ(schoolinfo::ProperCase(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+    for (auto [in, out] : cases) EXPECT_EQ(ProperCase(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
 }  // namespace
