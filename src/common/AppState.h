@@ -53,6 +53,8 @@ struct AppState {
     QString gCipherKey;
     QString gDbPassword;
 
+    // The SMS gateway settings, loaded by LoadSMSSettings.
+    float gSMSGateway = 0;
     QString gSMSUser;
     QString gSMSPassword;
     QString gSMSFooter;

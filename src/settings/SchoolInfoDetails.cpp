@@ -89,15 +89,15 @@ SmsSettings LoadSmsSettings(db::Database& cn, const QString& collegeName, const 
         cn.exec(QStringLiteral("INSERT INTO misc (keyitem,descr) VALUES (?,?)"), {key, defaultText});
         return std::nullopt;
     };
-    if (auto gateway = read(QStringLiteral("SMSGateway"), QStringLiteral("0"))) {
+    if (auto gateway = read(QString::fromLatin1(smsnames::GatewayRow), QStringLiteral("0"))) {
         const double v = vb::Val(*gateway);
         const int position = static_cast<int>(v);
         sms.gatewayIndex = (position == v && position >= 0 && position < SmsGateways().size()) ? position : -1;
     }
-    if (auto user = read(QStringLiteral("SMSuid"), QString())) sms.user = user->trimmed();
-    if (auto password = read(QStringLiteral("SMSpwd"), QString())) sms.password = password->trimmed();
+    if (auto user = read(QString::fromLatin1(smsnames::UserRow), QString())) sms.user = user->trimmed();
+    if (auto password = read(QString::fromLatin1(smsnames::PasswordRow), QString())) sms.password = password->trimmed();
     const QString footer = collegeName + QStringLiteral("\r\nMo:") + mobile;
-    if (auto stored = read(QStringLiteral("SMSfooter"), footer))
+    if (auto stored = read(QString::fromLatin1(smsnames::FooterRow), footer))
         sms.footer = stored->trimmed();
     else
         sms.footer = footer;
@@ -120,10 +120,10 @@ QStringList SmsGateways() {
 
 void WriteSmsSettings(db::Database& cn, const SmsSettings& sms) {
     const QString sql = QStringLiteral("UPDATE misc SET descr=? WHERE keyitem=?");
-    cn.exec(sql, {QString::number(sms.gatewayIndex), QStringLiteral("SMSGateway")});
-    cn.exec(sql, {sms.user.trimmed(), QStringLiteral("SMSuid")});
-    cn.exec(sql, {sms.password.trimmed(), QStringLiteral("SMSpwd")});
-    cn.exec(sql, {sms.footer.trimmed(), QStringLiteral("SMSfooter")});
+    cn.exec(sql, {QString::number(sms.gatewayIndex), QString::fromLatin1(smsnames::GatewayRow)});
+    cn.exec(sql, {sms.user.trimmed(), QString::fromLatin1(smsnames::UserRow)});
+    cn.exec(sql, {sms.password.trimmed(), QString::fromLatin1(smsnames::PasswordRow)});
+    cn.exec(sql, {sms.footer.trimmed(), QString::fromLatin1(smsnames::FooterRow)});
 }
 
 bool InstitutionRowExists(db::Database& cn) {

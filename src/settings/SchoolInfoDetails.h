@@ -2,6 +2,8 @@
 // The college's general and contact details, the SMS gateway settings and the options of the
 // settings window: what the window shows when it opens and the statements that store them.
 
+#include "common/SmsSettingNames.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -75,7 +77,7 @@ void StoreNudiOption(bool on);
 
 // The entries of the SMS gateway list: the one gateway address of the setting SmsGatewayUrl.
 QStringList SmsGateways();
-inline constexpr const char* SmsGatewaySettingName = "SmsGatewayUrl";
+inline constexpr const char* SmsGatewaySettingName = smsnames::GatewaySettingName;
 
 // Writes the four SMS rows (texts trimmed). Runs inside the caller's transaction.
 void WriteSmsSettings(db::Database& cn, const SmsSettings& sms);
