@@ -3,7 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/kannada/KannadaTyping.h"
 #include "platform/ui/Prompts.h"
-#include "settings/StaffPhotos.h"
+#include "common/PictureFiles.h"
+#include "platform/ui/DateBox.h"
 #include "common/AppState.h"
 #include "common/FileHelpers.h"
 
@@ -40,37 +41,6 @@ constexpr int kAddressLength = 100;
 constexpr int kPhoneLength = 50;
 constexpr int kEmailLength = 50;
 constexpr int kUserIdLength = 15;
-
-// The pickers show no date at one day before their first date; a date there is not set.
-QDateEdit* makePicker(QWidget* parent, const QString& name, const QDate& first, bool canBeEmpty) {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    picker->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    picker->setCalendarPopup(true);
-    picker->setMaximumDate(QDate(9999, 12, 31));
-    if (canBeEmpty) {
-        picker->setMinimumDate(first.addDays(-1));
-        picker->setSpecialValueText(QStringLiteral(" "));
-    } else {
-        picker->setMinimumDate(first);
-    }
-    picker->setDate(QDate::currentDate());
-    return picker;
-}
-
-void setPickerDate(QDateEdit* picker, const std::optional<QDate>& date) {
-    // A date before the picker's first date shows as none and is not written back.
-    if (date && *date > picker->minimumDate())
-        picker->setDate(*date);
-    else
-        picker->setDate(picker->minimumDate());
-}
-
-std::optional<QDate> pickerDate(const QDateEdit* picker) {
-    if (picker->date() == picker->minimumDate()) return std::nullopt;
-    return picker->date();
-}
 
 QPixmap statusIcon(bool taken) {
     QPixmap pixmap(16, 16);
@@ -207,15 +177,15 @@ QWidget* frmStaff::buildPersonalTab() {
     grid->addWidget(txtEmpCode_, row++, 1);
 
     grid->addWidget(new QLabel(QStringLiteral("Date of Birth"), fraPersonal_), row, 0);
-    dtpDOB_ = makePicker(fraPersonal_, QStringLiteral("dtpDOB"), QDate(1945, 1, 1), true);
+    dtpDOB_ = new ui::DateBox(fraPersonal_, QStringLiteral("dtpDOB"), QDate(1945, 1, 1), true);
     grid->addWidget(dtpDOB_, row++, 1);
 
     grid->addWidget(new QLabel(QStringLiteral("Date of Appointment in this Razuvo"), fraPersonal_), row, 0);
-    DTPicker1_ = makePicker(fraPersonal_, QStringLiteral("DTPicker1"), QDate(1945, 1, 1), false);
+    DTPicker1_ = new ui::DateBox(fraPersonal_, QStringLiteral("DTPicker1"), QDate(1945, 1, 1), false);
     grid->addWidget(DTPicker1_, row++, 1);
 
     grid->addWidget(new QLabel(QStringLiteral("Date of Appointment"), fraPersonal_), row, 0);
-    dtpDOA_ = makePicker(fraPersonal_, QStringLiteral("dtpDOA"), QDate(1950, 1, 1), true);
+    dtpDOA_ = new ui::DateBox(fraPersonal_, QStringLiteral("dtpDOA"), QDate(1950, 1, 1), true);
     grid->addWidget(dtpDOA_, row++, 1);
 
     grid->addWidget(new QLabel(QStringLiteral("Designation"), fraPersonal_), row, 0);
@@ -352,8 +322,8 @@ void frmStaff::load() {
     imgStatus_[0]->hide();
     imgStatus_[1]->hide();
 
-    pictureFolder_ = staff::StaffPictureFolder(app_.gPhotoFolder, app_.gDataFolder);
-    if (!staff::MakeStaffPictureFolder(pictureFolder_))
+    pictureFolder_ = pictures::StaffPictureFolder(app_.gPhotoFolder, app_.gDataFolder);
+    if (!pictures::MakePictureFolder(pictureFolder_))
         ui::msgBox(QStringLiteral("The staff picture folder could not be made: ") + pictureFolder_,
                    ui::Buttons::Ok, ui::Icon::Exclamation, kTitle, this);
 
@@ -405,13 +375,13 @@ void frmStaff::ShowStaffRecord() {
     txtName_->setText(row.name);
     txtHesaru_->setText(row.hesaru);
     txtUID_->setText(row.uid);
-    setPickerDate(dtpDOB_, row.dob);
+    dtpDOB_->setValue(row.dob);
     txtEmpCode_->setText(row.ecd);
     // A designation that is not in the list (or none) selects nothing.
     lstDesgn_->setCurrentIndex(row.desn.isEmpty() ? -1 : lstDesgn_->findText(row.desn, Qt::MatchFixedString));
     lstQualification_->setCurrentIndex(-1);
     lstQualification_->setEditText(row.quali);
-    setPickerDate(dtpDOA_, row.doa);
+    dtpDOA_->setValue(row.doa);
     optSex_[row.male ? 0 : 1]->setChecked(true);
     txtPerm_->setPlainText(row.padd);
     txtPhone_->setText(row.phone);
@@ -458,8 +428,8 @@ staff::StaffEntry frmStaff::entryFromBoxes() {
     e.ecd = txtEmpCode_->text().trimmed();
     e.desn = lstDesgn_->currentIndex() < 0 ? QString() : lstDesgn_->currentText();
     e.quali = lstQualification_->currentText();
-    e.doa = pickerDate(dtpDOA_);
-    e.dob = pickerDate(dtpDOB_);
+    e.doa = dtpDOA_->value();
+    e.dob = dtpDOB_->value();
     e.male = optSex_[0]->isChecked();
     e.padd = txtPerm_->toPlainText();
     e.phone = txtPhone_->text();
@@ -625,8 +595,8 @@ void frmStaff::txtUID_Validate() {
 void frmStaff::loadPictures() {
     if (!list_.hasCurrent()) return;
     const qint64 id = list_.current().id;
-    showPicture(imgStaff_, staff::LoadPicture(pictureFolder_, staff::PhotoFileName(id)));
-    showPicture(imgSign_, staff::LoadPicture(pictureFolder_, staff::SignFileName(id)));
+    showPicture(imgStaff_, pictures::LoadPicture(pictureFolder_, pictures::PhotoFileName(id)));
+    showPicture(imgSign_, pictures::LoadPicture(pictureFolder_, pictures::SignFileName(id)));
 }
 
 void frmStaff::showPicture(QLabel* box, const QImage& image) {
@@ -654,18 +624,18 @@ void frmStaff::picturePressed(bool signature, Qt::MouseButton button, const QPoi
 void frmStaff::attach(bool signature) {
     if (!list_.hasCurrent() || mode_ == Mode::Browse) return;
     const QString file = ui::prompter().openFileName(
-QStringLiteral("Browse Staff Photo"), QString(), staff::PictureDialogFilter(), this);
+QStringLiteral("Browse Staff Photo"), QString(), pictures::PictureDialogFilter(), this);
     if (file.isEmpty()) return;
     const qint64 id = list_.current().id;
-    const QString name = signature ? staff::SignFileName(id) : staff::PhotoFileName(id);
+    const QString name = signature ? pictures::SignFileName(id) : pictures::PhotoFileName(id);
     try {
-        staff::AttachPicture(file, pictureFolder_, name);
+        pictures::AttachPicture(file, pictureFolder_, name);
     } catch (const FileError& e) {
         ui::msgBox(QStringLiteral("The picture could not be attached.\r\n") + e.message(), ui::Buttons::Ok,
                    ui::Icon::Exclamation, kTitle, this);
         return;
     }
-    showPicture(signature ? imgSign_ : imgStaff_, staff::LoadPicture(pictureFolder_, name));
+    showPicture(signature ? imgSign_ : imgStaff_, pictures::LoadPicture(pictureFolder_, name));
 }
 
 void frmStaff::detach(bool signature) {
@@ -673,7 +643,7 @@ void frmStaff::detach(bool signature) {
     const qint64 id = list_.current().id;
     QLabel* box = signature ? imgSign_ : imgStaff_;
     box->clear();
-    if (!staff::RemovePicture(pictureFolder_, signature ? staff::SignFileName(id) : staff::PhotoFileName(id)))
+    if (!pictures::RemovePicture(pictureFolder_, signature ? pictures::SignFileName(id) : pictures::PhotoFileName(id)))
         ui::msgBox(QStringLiteral("<#7513> Sorry failed to remove student photo"), ui::Buttons::Ok,
                    ui::Icon::Information, QStringLiteral("Error"), this);
 }

@@ -15,7 +15,9 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+namespace ui {
+class DateBox;
+}
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -105,9 +107,9 @@ private:
     QRadioButton* optSex_[2] = {};
     QButtonGroup* sexGroup_ = nullptr;
     QLineEdit* txtEmpCode_ = nullptr;
-    QDateEdit* dtpDOB_ = nullptr;
-    QDateEdit* DTPicker1_ = nullptr;
-    QDateEdit* dtpDOA_ = nullptr;
+    ui::DateBox* dtpDOB_ = nullptr;
+    ui::DateBox* DTPicker1_ = nullptr;
+    ui::DateBox* dtpDOA_ = nullptr;
     QComboBox* lstDesgn_ = nullptr;
     QComboBox* lstQualification_ = nullptr;
     QLabel* imgStaff_ = nullptr;

@@ -1,0 +1,100 @@
+// The date box that can hold no date: typing into an empty box, its calendar, and a box left
+// empty.
+
+#include "platform/ui/DateBox.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DateBoxTest : public ::testing::Test {
+protected:
+    DateBoxTest() : box(nullptr, QStringLiteral("dtpTest"), QDate(1945, 1, 1), true) {
+        box.resize(160, 24);
+        box.show();
+        box.activateWindow();
+        box.setFocus();
+    }
+    // Clicks the arrow that opens the calendar.
+    void openCalendar() { QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 5, box.height() / 2)); }
+    QString shownText() { return box.findChild<QLineEdit*>()->text(); }
+    ui::DateBox box;
+};
+
+TEST_F(DateBoxTest, ShowsAndReadsDatesAndNoDate) {
+    box.setLastDate(QDate(2020, 12, 31));
+    const struct {
+        std::optional<QDate> given;
+        std::optional<QDate> read;
+    } cases[] = {
+        {QDate(2001, 3, 15), QDate(2001, 3, 15)},
+        {QDate(1945, 1, 1), QDate(1945, 1, 1)},    // the first date shows
+        {QDate(1944, 12, 31), std::nullopt},       // before it: no date
+        {QDate(2021, 1, 1), std::nullopt},         // after the last: no date
+        {std::nullopt, std::nullopt},
+        {QDate(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        box.setValue(QDate(2010, 5, 5));
+        box.setValue(c.given);
+        EXPECT_EQ(box.value(), c.read) << (c.given ? c.given->toString().toStdString() : "none");
+    }
+    box.setValue(QDate(2001, 3, 15));
+    EXPECT_EQ(shownText(), QStringLiteral("15-Mar-2001"));
+    box.setValue(std::nullopt);
+    EXPECT_EQ(shownText().trimmed(), QString());
+    // Moving the bounds keeps an empty box empty.
+    box.setFirstDate(QDate(1960, 1, 1));
+    box.setLastDate(QDate(2030, 1, 1));
+    EXPECT_EQ(box.value(), std::nullopt);
+}
+
+TEST_F(DateBoxTest, TypingADateIntoAnEmptyBoxSetsIt) {
+    box.setValue(std::nullopt);
+    ASSERT_TRUE(box.isEmpty());
+    QTest::keyClicks(&box, QStringLiteral("15Mar2001"));
+    box.clearFocus();
+    EXPECT_EQ(box.value(), QDate(2001, 3, 15));
+    EXPECT_EQ(shownText(), QStringLiteral("15-Mar-2001"));
+    // The same with separators the box accepts.
+    box.setFocus();
+    box.setValue(std::nullopt);
+    QTest::keyClicks(&box, QStringLiteral("02/Jan/1999"));
+    EXPECT_EQ(box.value(), QDate(1999, 1, 2));
+}
+
+TEST_F(DateBoxTest, TheCalendarOfAnEmptyBoxOpensAtTodaysMonth) {
+    box.setValue(std::nullopt);
+    openCalendar();
+    QCalendarWidget* calendar = box.calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());
+    // A box with a date opens at that date's month.
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    box.setValue(QDate(2001, 3, 15));
+    openCalendar();
+    EXPECT_EQ(calendar->yearShown(), 2001);
+    EXPECT_EQ(calendar->monthShown(), 3);
+}
+
+TEST_F(DateBoxTest, ABoxLeftEmptyReadsNoDate) {
+    box.setValue(std::nullopt);
+    // Focus in and out, and the calendar opened and closed without a choice.
+    box.clearFocus();
+    box.setFocus();
+    openCalendar();
+    QTest::keyClick(box.calendarWidget(), Qt::Key_Escape);
+    box.clearFocus();
+    EXPECT_EQ(box.value(), std::nullopt);
+    // A box that cannot be empty shows its first date for none.
+    ui::DateBox always(nullptr, QStringLiteral("dtpAlways"), QDate(1945, 1, 1), false);
+    always.setValue(std::nullopt);
+    EXPECT_EQ(always.value(), QDate(1945, 1, 1));
+}
+
+}  // namespace
