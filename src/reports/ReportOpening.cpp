@@ -73,7 +73,7 @@ void ReportOpening::setSelectionFormula(const QString& formula) {
 report::PageModel ReportOpening::layout() {
     if (!report_) throw report::ReportError(QStringLiteral("No report is open."));
     if (!app_.gCn) throw report::ReportError(QStringLiteral("The database is not open."));
-    folderListings_.clear();  // photos added since the last layout are found
+    photoFinder_.clear();  // photos added since the last layout are found
     return report_->layout(*app_.gCn);
 }
 
@@ -126,7 +126,9 @@ void ReportOpening::onDetails(report::SectionFormat& s) {
         }
     }
     if (words && !dob_.isValid()) words->setText(QString());
-    photoPath_ = QStringLiteral("%1/%2/%3.jpg").arg(photoFolder()).arg(admissionYear_).arg(studentId_);
+    const QString folder = pictures::StudentPictureFolder(app_.gPhotoFolder, app_.gDataFolder, admissionYear_);
+    const QString name = pictures::PhotoFileName(studentId_);
+    photoPath_ = folder + u'/' + name;
     if (!photoBound_) return;
     report::ReportObject* photo = s.find(QStringLiteral("StdPhoto"));
     if (!photo) return;
@@ -134,30 +136,8 @@ void ReportOpening::onDetails(report::SectionFormat& s) {
     // read then, the placeholder is drawn instead (when asked for).
     const QString placeholder =
         usePlaceholderPhoto ? FindIgnoringCase(programFolder_ + QStringLiteral("/tools/blank.jpg")) : QString();
-    const QString found = findPhoto(photoPath_);
+    const QString found = photoFinder_.find(folder, name);
     if (!found.isEmpty()) photo->setPicture(found, placeholder);
     else if (!placeholder.isEmpty()) photo->setPicture(placeholder);
     else photo->clearPicture();
-}
-
-QString ReportOpening::photoFolder() const { return PhotoFolderInUse(app_.gPhotoFolder, app_.gDataFolder); }
-
-QString ReportOpening::findPhoto(const QString& path) {
-    const int slash = path.lastIndexOf(u'/');
-    const QString folder = path.left(slash);
-    auto it = folderListings_.find(folder);
-    if (it == folderListings_.end()) {
-        QHash<QString, QString> names;
-        const QString actual = FindIgnoringCase(folder);
-        if (!actual.isEmpty()) {
-            const QDir dir(actual);
-            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-                const QString key = name.toLower();
-                // An exact spelling wins over another letter case of the same name.
-                if (!names.contains(key) || name == path.mid(slash + 1)) names.insert(key, dir.filePath(name));
-            }
-        }
-        it = folderListings_.insert(folder, names);
-    }
-    return it->value(path.mid(slash + 1).toLower());
 }

@@ -6,6 +6,7 @@
 // Each report window has its own ReportOpening; what the handlers read (page number, date of
 // birth, admission year, student id) is kept here, per window, and read afresh for every record.
 
+#include "common/PictureFiles.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 
@@ -71,10 +72,6 @@ public:
     const QString& photoPath() const { return photoPath_; }
 
 private:
-    QString photoFolder() const;
-    // A photo file found without regard to letter case, through a listing of its folder read
-    // once per layout (a register of thousands of students looks into the same folders).
-    QString findPhoto(const QString& path);
 
     AppState& app_;
     QString programFolder_;
@@ -95,5 +92,7 @@ private:
     int admissionYear_ = 0;
     qint32 studentId_ = 0;
     QString photoPath_;
-    QHash<QString, QHash<QString, QString>> folderListings_;  // folder -> lower-case name -> path
+    // Photos found through each folder's listing read once per layout (a register of thousands
+    // of students looks into the same folders).
+    pictures::PictureFinder photoFinder_;
 };

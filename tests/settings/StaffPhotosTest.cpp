@@ -1,4 +1,4 @@
-#include "settings/StaffPhotos.h"
+#include "common/PictureFiles.h"
 #include "StaffFixture.h"
 
 #include <QDir>
@@ -23,11 +23,11 @@ TEST(StaffPictureFolderTest, OneSeparatorBeforeStaff) {
         {"/", "/Staff"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(staff::StaffPictureFolder(QString::fromLatin1(c.photo), QStringLiteral("/college")),
+        EXPECT_EQ(pictures::StaffPictureFolder(QString::fromLatin1(c.photo), QStringLiteral("/college")),
                   QString::fromLatin1(c.expected))
             << c.photo;
-    EXPECT_EQ(staff::PhotoFileName(12), QStringLiteral("12.jpg"));
-    EXPECT_EQ(staff::SignFileName(12), QStringLiteral("12S.jpg"));
+    EXPECT_EQ(pictures::PhotoFileName(12), QStringLiteral("12.jpg"));
+    EXPECT_EQ(pictures::SignFileName(12), QStringLiteral("12S.jpg"));
 }
 
 class StaffPhotosTest : public StaffFixture {
@@ -170,7 +170,7 @@ TEST_F(StaffPhotosTest, AttachReplacesAFileOfAnotherLetterCase) {
 }
 
 TEST_F(StaffPhotosTest, DialogFilterMatchesBothLetterCases) {
-    const QString filter = staff::PictureDialogFilter();
+    const QString filter = pictures::PictureDialogFilter();
     EXPECT_TRUE(filter.startsWith(QStringLiteral("JPEG Image Files (")));
     QStringList patterns;
     const QRegularExpression group(QStringLiteral("\\(([^)]*)\\)"));
