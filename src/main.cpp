@@ -1,5 +1,6 @@
 // The program's entry: the splash window, the start-up sequence, then the message loop.
 
+#include "admission/frmStudents.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
 #include "reports/ReportLaunchers.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
     services.windows.insert(QStringLiteral("frmSchoolInfo"),
                             [](AppState& state, QWidget* parent) { return MakeSchoolInfoWindow(state, parent); });
     services.showInstitutionSheet = [](AppState& state) { ShowInstitutionSheet(state, mdiMain::instance()); };
+    // The admission window: New Admissions and the Admission Register year lists.
+    services.windows.insert(QStringLiteral("frmStudents"),
+                            [](AppState& state, QWidget* parent) { return MakeStudentsWindow(state, parent); });
     // Staff Information > Staff Register.
     services.windows.insert(QStringLiteral("frmStaff"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmStaff(state, parent); });

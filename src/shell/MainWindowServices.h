@@ -41,6 +41,8 @@ struct MainWindowServices {
     std::function<void(AppState&, QWidget* mainWindow)> backup;
     // The institution information sheet.
     std::function<void(AppState&)> showInstitutionSheet;
+    // The receipt book of one student (its sid).
+    std::function<void(AppState&, qint32 sid)> showFeeReceiptForm;
 };
 
 // The one set of services of the program (empty until the subsystems fill it).

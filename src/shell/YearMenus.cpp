@@ -48,6 +48,14 @@ void OpenStudentsOfYear(AppState& app, int year, int kind, const QString& orderC
                         {year, kind});
 }
 
+void OpenAdmissionRegisterYear(AppState& app, int year) {
+    app.gRsStudent.close();
+    if (year == 0)
+        app.gRsStudent.open(app.db(), QStringLiteral("SELECT * FROM Students ORDER BY Name"));
+    else
+        app.gRsStudent.open(app.db(), QStringLiteral("SELECT * FROM Students WHERE Year(AdmitDate)=? ORDER BY Name"), {year});
+}
+
 void OpenRegisterYear(AppState& app, const QString& caption, int kind) {
     app.gExt = static_cast<float>(kind);
     app.gRsStudent.close();

@@ -42,6 +42,10 @@ void OpenRegisterYear(AppState& app, const QString& caption, int kind);
 // items. Throws db::Error.
 void OpenStudentsOfYear(AppState& app, int year, int kind, const QString& orderColumn);
 
+// The students of both registers admitted in one calendar year (0: every student), by name, for
+// the older register command of the main window. Throws db::Error.
+void OpenAdmissionRegisterYear(AppState& app, int year);
+
 // One year list: the items of a submenu, named name_0, name_1, ... with their tag in the
 // action's data. Without columns the items are the submenu's own; with columns they sit in a
 // grid of buttons, perColumn to a column (menus have no column break of their own).

@@ -263,11 +263,37 @@ void mdiMain::applyYearListState() {
 }
 
 void mdiMain::openRegisterYear(const QString& caption, int kind) {
+    const bool wasOpen = windows_.value(QStringLiteral("frmStudents"));
     OpenRegisterYear(app_, caption, kind);
     if (QWidget* w = windowFor(QStringLiteral("frmStudents"))) {
         w->setProperty("Tag", caption);
         showModeless(w);
+        if (wasOpen) StudentsChanged(w);
     }
+}
+
+void mdiMain::StudentsChanged(QWidget* students) {
+    // A window that loaded before the opener refilled gRsStudent takes the new set.
+    QMetaObject::invokeMethod(students, "studentsChanged");
+}
+
+void mdiMain::OpenAdmissionRegister(int index, const QString& tag) {
+    const bool wasOpen = windows_.value(QStringLiteral("frmStudents"));
+    OpenAdmissionRegisterYear(app_, index == 0 ? 0 : static_cast<int>(vb::Val(tag)));
+    QWidget* w = windowFor(QStringLiteral("frmStudents"));
+    if (!w) return;
+    w->setProperty("Tag", tag);
+    w->setWindowTitle(QStringLiteral("Admission Register"));
+    if (wasOpen) StudentsChanged(w);
+    setEnabled(false);
+    QPointer<mdiMain> self(this);
+    try {
+        showModal(w);
+    } catch (...) {
+        if (self) setEnabled(true);
+        throw;
+    }
+    if (self) setEnabled(true);
 }
 
 // ---- windows --------------------------------------------------------------------------------
@@ -359,11 +385,13 @@ bool mdiMain::academicYearChecked() {
 QString mdiMain::admissionYear() const { return app_.gAcademicYear.left(4); }
 
 void mdiMain::newAdmissions(int kind) {
+    const bool wasOpen = windows_.value(QStringLiteral("frmStudents"));
     app_.gExt = static_cast<float>(kind);
     OpenStudentsOfYear(app_, static_cast<int>(vb::Val(admissionYear())), kind, QStringLiteral("Name"));
     if (QWidget* w = windowFor(QStringLiteral("frmStudents"))) {
         w->setProperty("Tag", admissionYear());
         showModeless(w);
+        if (wasOpen) StudentsChanged(w);
     }
 }
 

@@ -75,6 +75,14 @@ public:
     // Shows a window and waits until it is closed.
     void showModal(QWidget* window);
 
+    // Tells an open admission window that gRsStudent holds a new set (its invokable
+    // studentsChanged()).
+    static void StudentsChanged(QWidget* students);
+    // The older register command: the students admitted in the year of tag (index 0: every
+    // student) in the admission window, captioned "Admission Register", shown modally while the
+    // main window is disabled. Throws db::Error.
+    void OpenAdmissionRegister(int index, const QString& tag);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
