@@ -285,15 +285,23 @@ void mdiMain::OpenAdmissionRegister(int index, const QString& tag) {
     w->setProperty("Tag", tag);
     w->setWindowTitle(QStringLiteral("Admission Register"));
     if (wasOpen) StudentsChanged(w);
-    setEnabled(false);
+    // The menus and the other windows stay disabled while it is shown (the window itself, the
+    // admission window's parent, stays enabled so that its child is).
+    menuBar()->setEnabled(false);
+    area_->setEnabled(false);
     QPointer<mdiMain> self(this);
+    auto enable = [&self] {
+        if (!self) return;
+        self->menuBar()->setEnabled(true);
+        self->area_->setEnabled(true);
+    };
     try {
         showModal(w);
     } catch (...) {
-        if (self) setEnabled(true);
+        enable();
         throw;
     }
-    if (self) setEnabled(true);
+    enable();
 }
 
 // ---- windows --------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // year lists, commands and their presets, background, Exit, About and the User Manual.
 
 #include "MainWindowFixture.h"
+#include "StudentsWindowStandIn.h"
 
 #include "platform/runtime/VbRuntime.h"
 #include "common/CryptText.h"
@@ -83,7 +84,9 @@ protected:
     QWidget* makeWindow(const QString& name, QWidget* parent) {
         ++made_[name];
         const bool dialog = name == QLatin1String("frmAttendm") || name == QLatin1String("frmAttend");
-        QWidget* w = dialog ? new QDialog(parent) : new QWidget(parent);
+        QWidget* w = dialog                                  ? new QDialog(parent)
+                     : name == QLatin1String("frmStudents") ? new StudentsWindowStandIn(parent)
+                                                             : new QWidget(parent);
         w->setObjectName(name);
         w->setAttribute(Qt::WA_DeleteOnClose);
         auto* layout = new QVBoxLayout(w);
@@ -359,6 +362,8 @@ TEST_F(MainWindowTest, ChoosingAYearOpensThatRegister) {
     ASSERT_EQ(app_.gRsStudent.recordCount(), 1);
     EXPECT_EQ(db::FieldText(app_.gRsStudent, QStringLiteral("Name"), QString()), QStringLiteral("Regular"));
     EXPECT_EQ(made_.value(QStringLiteral("frmStudents")), 1);  // the same window, brought to the front
+    // The open window is told that gRsStudent holds a new set; a new one loads from it.
+    EXPECT_EQ(qobject_cast<StudentsWindowStandIn*>(students)->changes, 1);
 
     // The report list of the regular register.
     w.yearList(QStringLiteral("mnuRepAdm"))->items()[0]->trigger();
@@ -496,13 +501,55 @@ TEST_F(MainWindowTest, NewAdmissionsOpensTheYearOfTheRegister) {
     ASSERT_EQ(app_.gRsStudent.recordCount(), 2);
     EXPECT_EQ(db::FieldText(app_.gRsStudent, QStringLiteral("Name"), QString()), QStringLiteral("Anu"));
     EXPECT_EQ(openWindow(QStringLiteral("frmStudents"))->property("Tag").toString(), QStringLiteral("2016"));
+    auto* students = qobject_cast<StudentsWindowStandIn*>(openWindow(QStringLiteral("frmStudents")));
+    ASSERT_NE(students, nullptr);
+    EXPECT_EQ(students->changes, 0);  // made after the set was opened: nothing to tell
     w.item(QStringLiteral("mnuxAdmission"))->trigger();
     EXPECT_EQ(app_.gExt, 1);
     EXPECT_EQ(app_.gRsStudent.recordCount(), 1);
+    EXPECT_EQ(students->changes, 1);
     // A year without admissions opens on an empty list.
     app_.gAcademicYear = QStringLiteral("2020-21");
     w.item(QStringLiteral("mnuAdmitNew"))->trigger();
     EXPECT_EQ(app_.gRsStudent.recordCount(), 0);
+}
+
+TEST_F(MainWindowTest, TheOlderRegisterCommandShowsAYearOrEveryStudentModally) {
+    provideEverything();
+    addStudent(QStringLiteral("Bala"), QStringLiteral("2016-06-01"), 0);
+    addStudent(QStringLiteral("Ext"), QStringLiteral("2016-06-01"), 1);
+    addStudent(QStringLiteral("Anu"), QStringLiteral("2015-06-01"), 0);
+    mdiMain& w = load();
+    const struct {
+        int index;
+        const char* tag;
+        QStringList names;
+    } cases[] = {{1, "2016", {"Bala", "Ext"}}, {0, "0", {"Anu", "Bala", "Ext"}}};
+    for (const auto& c : cases) {
+        bool mainEnabled = true;
+        QString caption, tag;
+        QTimer::singleShot(0, &w, [&] {
+            auto* students = w.findChild<StudentsWindowStandIn*>();
+            ASSERT_NE(students, nullptr);
+            EXPECT_TRUE(students->isVisible());
+            EXPECT_TRUE(students->isModal());
+            mainEnabled = w.menuBar()->isEnabled() || w.mdiArea()->isEnabled();
+            caption = students->windowTitle();
+            tag = students->property("Tag").toString();
+            students->close();
+        });
+        w.OpenAdmissionRegister(c.index, QString::fromLatin1(c.tag));
+        EXPECT_FALSE(mainEnabled);
+        EXPECT_TRUE(w.menuBar()->isEnabled());
+        EXPECT_TRUE(w.mdiArea()->isEnabled());
+        EXPECT_EQ(caption, QStringLiteral("Admission Register"));
+        EXPECT_EQ(tag, QString::fromLatin1(c.tag));
+        QStringList names;
+        for (app_.gRsStudent.moveFirst(); !app_.gRsStudent.eof(); app_.gRsStudent.moveNext())
+            names << db::FieldText(app_.gRsStudent, QStringLiteral("Name"), QString());
+        EXPECT_EQ(names, c.names) << c.index;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed window goes
+    }
 }
 
 TEST_F(MainWindowTest, CommandsOfWindowsNotYetInTheProgramStayDisabled) {
