@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -169,6 +170,11 @@ void frmStudents::activate() {
 
 void frmStudents::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Inside the main window the frame around the window is what becomes active.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame != watchedFrame_) {
+        watchedFrame_ = frame;
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { activate(); });
+    }
     activate();
 }
 

@@ -114,6 +114,7 @@ private:
     bool listGuard_ = false;
     bool pendingSet_ = false;
     qint32 shownId_ = 0;
+    QObject* watchedFrame_ = nullptr;
 
 public:
     // The controls, by the names they carry.

@@ -52,6 +52,9 @@ QString PhotoFileName(qint64 id) { return QString::number(id) + QStringLiteral("
 QString SignFileName(qint64 id) { return QString::number(id) + QStringLiteral("S.jpg"); }
 
 QString FindPicture(const QString& folder, const QString& name) {
+    // The exact spelling wins, and needs no listing of a folder of thousands of pictures.
+    const QString exact = folder + u'/' + name;
+    if (QFileInfo(exact).isFile()) return exact;
     const QStringList found = matchingPictureNames(folder, name);
     return found.isEmpty() ? QString() : folder + u'/' + found.first();
 }
