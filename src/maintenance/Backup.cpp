@@ -3,7 +3,6 @@
 #include "maintenance/ArchivePassword.h"
 #include "maintenance/DatabaseFiles.h"
 #include "maintenance/MaintenanceError.h"
-#include "maintenance/modDBCompact.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/OwnerOnly.h"
@@ -32,10 +31,6 @@ std::optional<QString> readCommentFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw MaintenanceError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return QString::fromUtf8(file.readAll());
-}
-
-void reopen(AppState& app) {
-    if (!app.gCn) app.gCn = db::Database::open(app.gDataFolder + QStringLiteral("/pua"), app.gDbPassword.toUtf8());
 }
 
 }  // namespace
@@ -80,15 +75,12 @@ BackupResult RunBackup(AppState& app, const BackupUi& ui) {
     bool progressShown = true;
     if (ui.showProgress) ui.showProgress(QStringLiteral("Taking backup of Tarneva Razuvo files"));
     try {
-        // The database file is rewritten only while nothing has it open.
-        CloseDatabase(app);
         if (!paths::MakeOwnerOnlyFolder(app.gBackupFolder))
             throw MaintenanceError(QStringLiteral("The backup folder %1 cannot be made")
                                        .arg(QDir::toNativeSeparators(app.gBackupFolder)));
 
         RemoveStaleWorkFiles(app.gDataFolder, app.gBackupFolder);
-        CompactDatabase(database, app.gDbPassword, compacted);
-        ReplaceDatabaseFile(compacted, database);
+        CompactLiveDatabase(app, compacted);
 
         const QDateTime moment = ui.now ? ui.now() : QDateTime::currentDateTime();
         result.archive = app.gBackupFolder + u'/' + BackupArchiveName(moment);
@@ -102,7 +94,7 @@ BackupResult RunBackup(AppState& app, const BackupUi& ui) {
             throw MaintenanceError(QStringLiteral("The archive %1 does not hold the database")
                                        .arg(QDir::toNativeSeparators(result.archive)));
 
-        reopen(app);
+        ReopenDatabase(app);
 
         // The database archive is made: a failed photo step is reported and the backup goes on.
         QString photoError;
@@ -151,7 +143,7 @@ BackupResult RunBackup(AppState& app, const BackupUi& ui) {
     QFile::remove(compacted);
     QFile::remove(commentFile);
     try {
-        reopen(app);
+        ReopenDatabase(app);
     } catch (const db::Error& e) {
         result.error += QStringLiteral("\r\n") + e.message();
     }

@@ -1,7 +1,9 @@
 #include "maintenance/DatabaseFiles.h"
 
 #include "maintenance/MaintenanceError.h"
+#include "maintenance/modDBCompact.h"
 #include "platform/db/Database.h"
+#include "common/AppState.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,4 +61,22 @@ void ReplaceDatabaseFile(const QString& newFile, const QString& database) {
         throw MaintenanceError(QStringLiteral("%1 cannot be replaced: %2")
                                    .arg(QDir::toNativeSeparators(database), QString::fromLocal8Bit(std::strerror(error))));
     }
+}
+
+void CompactLiveDatabase(AppState& app, const QString& workFile) {
+    const QString database = app.gDataFolder + QStringLiteral("/pua");
+    // The database file is rewritten only while nothing has it open.
+    CloseDatabase(app);
+    try {
+        RemoveFileIfPresent(workFile);
+        CompactDatabase(database, app.gDbPassword, workFile);
+        ReplaceDatabaseFile(workFile, database);
+    } catch (...) {
+        QFile::remove(workFile);
+        throw;
+    }
+}
+
+void ReopenDatabase(AppState& app) {
+    if (!app.gCn) app.gCn = db::Database::open(app.gDataFolder + QStringLiteral("/pua"), app.gDbPassword.toUtf8());
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct AppState;
+
 // Opens the file under the key and checks that it holds the program's tables (the institution
 // row's table among them). Throws MaintenanceError naming what is wrong.
 void CheckDatabaseFile(const QString& path, const QString& key);
@@ -23,3 +25,11 @@ inline constexpr const char* kCompactionCopyName = "CXVAODFJQTMFBGO";
 // its journal in the data folder, and the unfinished archives ("<name>.zip.XXXXXX") in the
 // backup folder. Throws MaintenanceError when one cannot be removed.
 void RemoveStaleWorkFiles(const QString& dataFolder, const QString& backupFolder);
+
+// Closes the shared connection and compacts the live database (<data folder>/pua) in its place
+// through the work file workFile, which is removed first and does not outlive the call. Throws
+// MaintenanceError; the connection stays closed either way (ReopenDatabase opens it).
+void CompactLiveDatabase(AppState& app, const QString& workFile);
+
+// Opens the shared connection on <data folder>/pua again when it is closed. Throws db::Error.
+void ReopenDatabase(AppState& app);

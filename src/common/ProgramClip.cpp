@@ -1,0 +1,27 @@
+#include "common/ProgramClip.h"
+
+#include "common/FileHelpers.h"
+#include "platform/runtime/AppPaths.h"
+
+#include <QLabel>
+#include <QMovie>
+
+QMovie* PlayProgramClip(QLabel* animation, const QString& fileName) {
+    animation->show();
+    QMovie* clip = animation->movie();
+    if (!clip) {
+        const QString path = FindIgnoringCase(paths::programFolder() + u'/' + fileName);
+        if (path.isEmpty()) return nullptr;
+        // QMovie knows the clip by its content, whatever its name says.
+        clip = new QMovie(path, QByteArray(), animation);
+        QObject::connect(clip, &QMovie::finished, clip, &QMovie::start);  // an endless loop
+        animation->setMovie(clip);
+    }
+    clip->start();
+    return clip;
+}
+
+void StopProgramClip(QLabel* animation) {
+    if (QMovie* clip = animation->movie()) clip->stop();
+    animation->hide();
+}
