@@ -14,6 +14,8 @@
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
 #include "maintenance/frmRestore.h"
+#include "maintenance/frmUpdate.h"
+#include "maintenance/frmUpload.h"
 #include "settings/InstitutionSheet.h"
 #include "settings/frmSchoolInfo.h"
 #include "settings/frmStaff.h"
@@ -94,6 +96,22 @@ int main(int argc, char** argv) {
     mainWindowServices().backup = [](AppState& state, QWidget* mainWindow) { mnuSysBackup_Click(state, mainWindow); };
     mainWindowServices().windows.insert(QStringLiteral("frmRestore"),
                                         [](AppState& state, QWidget*) { return MakeRestoreWindow(state); });
+    // Help > Update and System > Upload to Server: a new window for each use. Once the updater
+    // runs, the program ends at once.
+    mainWindowServices().windows.insert(QStringLiteral("frmUpdate"), [](AppState& state, QWidget* parent) -> QWidget* {
+        auto* window = new frmUpdate(state, UpdateHooks{[&state] {
+                                         CloseDatabase(state);
+                                         QCoreApplication::exit(0);
+                                     }},
+                                     parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
+    mainWindowServices().windows.insert(QStringLiteral("frmUpload"), [](AppState& state, QWidget* parent) -> QWidget* {
+        auto* window = new frmUpload(state, parent);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
     // After the crash prompt: the restore window, returning to the waiting start-up.
     hooks.showRestore = [&] {
         frmRestore window(app, frmRestore::Mode::Crash);
