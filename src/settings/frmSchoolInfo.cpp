@@ -8,6 +8,7 @@
 #include "settings/SettingsError.h"
 #include "common/AppState.h"
 #include "common/BrowseForFolder.h"
+#include "settings/ColumnWidths.h"
 #include "settings/TypingLimit.h"
 #include "common/FileHelpers.h"
 #include "common/UserSettings.h"
@@ -329,6 +330,8 @@ void frmSchoolInfo::buildCourseEditor() {
     for (int k = 0; k < 4; ++k) {
         lstSubjects_[k] = new QComboBox(picCourse_);
         lstSubjects_[k]->setObjectName(QStringLiteral("lstSubjects_%1").arg(k));
+        // The subjects differ per course: the list grows to its longest.
+        lstSubjects_[k]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         form->addRow(label(picCourse_, QStringLiteral("Subject - %1").arg(k + 1)), lstSubjects_[k]);
         connect(lstSubjects_[k], &QComboBox::currentIndexChanged, this, [this](int) { cmdUpdate_->setEnabled(true); });
     }
@@ -554,6 +557,7 @@ void frmSchoolInfo::fillSchemeList() {
         for (int k = 0; k < 4; ++k) item->setText(k + 1, row.subjects[k]);
         item->setText(5, QString::number(row.intake));
     }
+    WidenColumnsToContents(lstSchemes_);
 }
 
 void frmSchoolInfo::fillPercentGrid(QTableWidget* grid, PercentTable table) {
@@ -564,6 +568,7 @@ void frmSchoolInfo::fillPercentGrid(QTableWidget* grid, PercentTable table) {
         grid->setItem(r, 1, new QTableWidgetItem(rows[r].name));
         grid->setItem(r, 2, new QTableWidgetItem(rows[r].percent));
     }
+    WidenColumnsToContents(grid);
     if (!rows.empty()) grid->setCurrentCell(0, 2);
 }
 

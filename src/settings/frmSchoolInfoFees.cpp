@@ -1,6 +1,7 @@
 // The settings window's tabs "Fee Heads" and "Fee Stucture": the fee-head grid with its editor and
 // the new-head panel, the fee-code grid with its editor and the head distribution.
 #include "settings/frmSchoolInfo.h"
+#include "settings/ColumnWidths.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
@@ -270,6 +271,8 @@ void frmSchoolInfo::LoadFeeHeads() {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
+    WidenColumnsToContents(gdHeads_);
+    WidenColumnsToContents(lstFeeDistro_);
 }
 
 qint64 frmSchoolInfo::feeHeadId(int row) const {
@@ -424,6 +427,7 @@ void frmSchoolInfo::LoadFeeCodeGrid() {
         const std::array<QString, 6> cells = {c.code, c.descr, c.boys, c.girls, c.bfd, c.gfd};
         for (int k = 0; k < 6; ++k) setCellText(gdFee_, r, k, cells[k]);
     }
+    WidenColumnsToContents(gdFee_);
 }
 
 std::vector<FeeCodeRow> frmSchoolInfo::feeCodeRows() const {

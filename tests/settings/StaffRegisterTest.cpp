@@ -1,4 +1,5 @@
 #include "StaffFixture.h"
+#include "WholeTexts.h"
 
 #include <QTest>
 
@@ -369,6 +370,14 @@ TEST_F(StaffRegisterTest, DatabaseFailuresAreReportedAndTheWindowStaysUsable) {
     EXPECT_TRUE(prompts_.last().text.startsWith(QStringLiteral("The staff register could not be read.")));
     EXPECT_FALSE(button(QStringLiteral("cmdEdit"))->isEnabled());
     EXPECT_TRUE(button(QStringLiteral("cmdNew"))->isEnabled());
+}
+
+TEST_F(StaffRegisterTest, ShowsItsCaptionsAndEntriesWhole) {
+    addRow(QStringLiteral("Asha Rao"), QStringLiteral("asha"), 2, QStringLiteral("secret"));
+    frmStaff& w = open();
+    QTest::qWaitForWindowExposed(&w);
+    const QStringList cuts = testing_support::CutTextsOnEveryTab(&w);
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
 }
 
 }  // namespace

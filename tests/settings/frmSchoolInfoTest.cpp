@@ -1,6 +1,7 @@
 // The settings window driven through its controls: opening, Close, Save & Exit with the year,
 // the logo, the course editor and the reservation editor.
 #include "SchoolInfoWindowFixture.h"
+#include "WholeTexts.h"
 
 #include "settings/frmSchoolInfo.h"
 #include "common/UserSettings.h"
@@ -343,6 +344,25 @@ TEST_F(WindowTest, FolderButtonsReplaceTheFolderUnlessCancelled) {
     click("cmdSave");
     EXPECT_EQ(scalar(QStringLiteral("SELECT bk FROM Info WHERE AC='2012-13'")).toString(), QStringLiteral("Backup/2013"));
     EXPECT_EQ(app_.gBackupFolder, data_ + QStringLiteral("/Backup/2013"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ShowsItsCaptionsAndEntriesWhole) {
+    // Courses with the longest subject names, and the course editor open on one of them.
+    db().exec(QStringLiteral("INSERT INTO Schemes (Course, SCH, Code, Intake) VALUES ('Science', 3, '28293031', 120)"));
+    db().exec(QStringLiteral("INSERT INTO Schemes (Course, SCH, Code, Intake) VALUES ('Commerce', 2, '22232425', 80)"));
+    open();
+    QTest::qWaitForWindowExposed(window_.data());
+    QStringList cuts = testing_support::CutTextsOnEveryTab(window_.data());
+    child<QTabWidget>("SSTab1")->setCurrentIndex(2);
+    auto* courses = child<QTreeWidget>("lstSchemes");
+    courses->setCurrentItem(courses->topLevelItem(0));
+    emit courses->itemDoubleClicked(courses->topLevelItem(0), 0);
+    for (const QString& cut : testing_support::CutTexts(child<QWidget>("picCourse"))) cuts << cut;
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
 }
 
 }  // namespace

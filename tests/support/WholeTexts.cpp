@@ -1,0 +1,180 @@
+#include "WholeTexts.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+namespace testing_support {
+
+namespace {
+
+constexpr int kItemMargins = 6;
+
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+QString plainCaption(QString text) { return text.remove(u'&'); }
+
+void checkLabel(const QLabel* label, QStringList& cuts) {
+    if (label->text().isEmpty() || !label->pixmap().isNull() || label->movie()) return;
+    QString text = label->text();
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setHtml(text);
+        text = doc.toPlainText();
+    }
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QFontMetrics fm(label->font());
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect needed = fm.boundingRect(QRect(0, 0, room.width(), 100000), flags, text);
+    if (needed.width() > room.width() || needed.height() > room.height())
+        cuts << QStringLiteral("%1: '%2' needs %3 x %4, has %5 x %6")
+                    .arg(nameOf(label), text.left(40))
+                    .arg(needed.width()).arg(needed.height()).arg(room.width()).arg(room.height());
+}
+
+void checkButton(const QAbstractButton* button, QStringList& cuts) {
+    if (button->text().isEmpty()) return;
+    // The style's own size for the caption (and icon, indicator, margins) is what it needs.
+    const int needed = button->sizeHint().width();
+    const bool isPush = qobject_cast<const QPushButton*>(button) != nullptr;
+    // A push button's hint carries a minimum width beyond what its caption needs.
+    int minimum = needed;
+    if (isPush) {
+        const QFontMetrics fm(button->font());
+        minimum = fm.horizontalAdvance(plainCaption(button->text())) + 8;
+    }
+    if (button->width() < minimum)
+        cuts << QStringLiteral("%1: '%2' needs %3 px, has %4").arg(nameOf(button), button->text()).arg(minimum).arg(button->width());
+}
+
+void checkTabs(const QTabBar* bar, QStringList& cuts) {
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        if (!bar->rect().contains(tab))
+            cuts << QStringLiteral("%1: tab '%2' lies beyond the bar (%3 px wide)")
+                        .arg(nameOf(bar->parentWidget() ? bar->parentWidget() : bar), plainCaption(bar->tabText(i)))
+                        .arg(bar->width());
+        const QFontMetrics fm(bar->font());
+        if (tab.width() < fm.horizontalAdvance(plainCaption(bar->tabText(i))))
+            cuts << QStringLiteral("%1: tab '%2' is cut").arg(nameOf(bar), bar->tabText(i));
+    }
+}
+
+// The column of a view: its width against its heading and its widest entry.
+void checkColumns(const QAbstractItemView* view, QStringList& cuts) {
+    const QAbstractItemModel* model = view->model();
+    if (!model) return;
+    const auto* tree = qobject_cast<const QTreeView*>(view);
+    const auto* table = qobject_cast<const QTableView*>(view);
+    const QHeaderView* header = tree ? tree->header() : table ? table->horizontalHeader() : nullptr;
+    const int columns = qobject_cast<const QListView*>(view) ? 1 : model->columnCount();
+    const QFontMetrics fm(view->font());
+    for (int c = 0; c < columns; ++c) {
+        if (tree && tree->isColumnHidden(c)) continue;
+        if (table && table->isColumnHidden(c)) continue;
+        const int width = header ? header->sectionSize(c) : view->viewport()->width();
+        int needed = 0;
+        QString widest;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
+            // The item's text margins: 3 px a side.
+            int w = fm.horizontalAdvance(text) + kItemMargins;
+            if (tree && c == 0) w += tree->indentation() * (tree->rootIsDecorated() ? 1 : 0);
+            if (w > needed) {
+                needed = w;
+                widest = text;
+            }
+        }
+        if (header && header->isVisible()) {
+            const QString heading = model->headerData(c, Qt::Horizontal).toString();
+            const int w = QFontMetrics(header->font()).horizontalAdvance(heading) + kItemMargins;
+            if (w > needed) {
+                needed = w;
+                widest = heading;
+            }
+        }
+        if (needed > width)
+            cuts << QStringLiteral("%1 column %2: '%3' needs %4 px, has %5").arg(nameOf(view)).arg(c).arg(widest).arg(needed).arg(width);
+    }
+}
+
+// A drop-down list: as wide as its longest entry with the arrow beside it.
+void checkCombo(const QComboBox* combo, QStringList& cuts) {
+    const QFontMetrics fm(combo->font());
+    int widest = 0;
+    QString longest;
+    for (int i = 0; i < combo->count(); ++i) {
+        const int w = fm.horizontalAdvance(combo->itemText(i));
+        if (w > widest) {
+            widest = w;
+            longest = combo->itemText(i);
+        }
+    }
+    if (longest.isEmpty()) return;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const int needed = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, fm.height()), combo).width();
+    if (combo->width() < needed)
+        cuts << QStringLiteral("%1: '%2' needs %3 px, has %4").arg(nameOf(combo), longest).arg(needed).arg(combo->width());
+}
+
+}  // namespace
+
+QStringList CutTexts(QWidget* window) {
+    QStringList cuts;
+    // The title bar: the caption beside the frame's three buttons.
+    if (window->isWindow() && !window->windowTitle().isEmpty()) {
+        const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+        const int needed = fm.horizontalAdvance(window->windowTitle()) + 3 * 24 + 16;
+        if (needed > window->width())
+            cuts << QStringLiteral("title: '%1' needs %2 px, has %3").arg(window->windowTitle()).arg(needed).arg(window->width());
+    }
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) checkLabel(label, cuts);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w)) checkButton(button, cuts);
+        else if (auto* bar = qobject_cast<QTabBar*>(w)) checkTabs(bar, cuts);
+        else if (auto* combo = qobject_cast<QComboBox*>(w)) checkCombo(combo, cuts);
+        else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !qobject_cast<QComboBox*>(view->parentWidget()) &&
+                                                                   view->window() == window->window())
+            checkColumns(view, cuts);
+    }
+    return cuts;
+}
+
+QStringList CutTextsOnEveryTab(QWidget* window) {
+    QStringList cuts = CutTexts(window);
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        const int current = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == current) continue;
+            tabs->setCurrentIndex(i);
+            for (const QString& cut : CutTexts(tabs->widget(i)))
+                if (!cuts.contains(cut)) cuts << cut;
+        }
+        tabs->setCurrentIndex(current);
+    }
+    return cuts;
+}
+
+}  // namespace testing_support
