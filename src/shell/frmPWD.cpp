@@ -47,6 +47,8 @@ frmPWD::frmPWD(AppState& app, QWidget* parent) : QDialog(parent), app_(app) {
     buttons->addWidget(cmdCancel_);
     buttons->addWidget(cmdOK_);
     layout->addLayout(buttons);
+    // Wide enough for the title beside the frame's buttons.
+    resize(280, sizeHint().height());
     setTabOrder(txtPWD1_, txtPWD2_);
     setTabOrder(txtPWD2_, cmdCancel_);
     setTabOrder(cmdCancel_, cmdOK_);

@@ -7,6 +7,8 @@
 #include "common/frmProgress.h"
 
 #include "MaintenanceFixture.h"
+#include "WholeTexts.h"
+#include "maintenance/frmRAR.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -165,6 +167,24 @@ TEST_F(RestoreTest, WindowListsArchivesAndReadsTheComment) {
     EXPECT_TRUE(window.lblComment()->text().endsWith(QStringLiteral("\r\n\r\ncomment of old")));
     EXPECT_FALSE(window.timer1()->isActive());
     EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+TEST_F(RestoreTest, MaintenanceWindowsShowTheirCaptionsAndEntriesWhole) {
+    backupOf(QStringLiteral("201603010905.zip"), QStringLiteral("March"));
+    frmRestore restore(app_, frmRestore::Mode::Menu);
+    choose(restore, QStringLiteral("201603010905.zip"));
+    restore.Timer1_Timer();
+    frmRAR comment(data(QStringLiteral("tmp.tmp")));
+    frmProgress& progress = frmProgress::instance();
+    progress.setText(QStringLiteral("Photos are being copied to backup...."));
+    for (QWidget* w : std::initializer_list<QWidget*>{&restore, &comment, &progress}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        QTest::qWaitForWindowExposed(w);
+        const QStringList cuts = testing_support::CutTexts(w);
+        EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
+    }
+    frmProgress::unload();
 }
 
 TEST_F(RestoreTest, ClickOnTheRowTheFocusMadeCurrentShowsTheArchive) {

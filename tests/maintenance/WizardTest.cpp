@@ -9,6 +9,7 @@
 
 #include "LocalHttpServer.h"
 #include "MaintenanceFixture.h"
+#include "WholeTexts.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -200,6 +201,20 @@ TEST_F(WizardTest, DetailsAreCheckedAndSaved) {
         EXPECT_FALSE(v.isNull()) << column.toStdString();
         EXPECT_EQ(v.toString(), value) << column.toStdString();
     }
+}
+
+TEST_F(WizardTest, ShowsItsCaptionsAndEntriesWhole) {
+    wizard_.show();
+    QTest::qWaitForWindowExposed(&wizard_);
+    toCodePage(QStringLiteral("AB12"));
+    QStringList cuts = testing_support::CutTexts(&wizard_);
+    next();
+    fillDetails();
+    cuts << testing_support::CutTexts(&wizard_);
+    next();
+    fillContacts();
+    cuts << testing_support::CutTexts(&wizard_);
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
 }
 
 TEST_F(WizardTest, TheCodeTakesOnlyLettersAndDigits) {

@@ -1,6 +1,7 @@
 // The report window: the report procedures, their opening steps and failures, the section
 // handlers, and the Print, Export and Printer Settings commands.
 #include "CollegeFixture.h"
+#include "WholeTexts.h"
 
 #include "platform/report/PagePainter.h"
 #include "platform/report/ReportError.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QTest>
 
 using college_test::CollegeTest;
 
@@ -419,6 +421,15 @@ TEST_F(CollegeTest, LaunchersMakeAWindowPerReport) {
     ShowAdmRegReport(app_, 0);
     EXPECT_EQ(shown_.size(), 2u);
     EXPECT_TRUE(prompter_.last().text.startsWith(QStringLiteral("<#7530>")));
+}
+
+TEST_F(CollegeTest, TheReportWindowShowsItsCaptionsWhole) {
+    auto w = window();
+    w->AdmReg(0);
+    w->show();
+    QTest::qWaitForWindowExposed(w.get());
+    const QStringList cuts = testing_support::CutTexts(w.get());
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "common/UserSettings.h"
 #include "shell/YearMenus.h"
 #include "shell/frmAbout.h"
+#include "WholeTexts.h"
+#include "shell/frmSplash.h"
+#include "shell/frmPWD.h"
+#include "shell/frmLogin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -752,6 +756,32 @@ TEST_F(MainWindowTest, AboutBoxAndSystemInformation) {
         QTest::keyClick(&about, key);
         EXPECT_FALSE(about.isVisible());
     }
+}
+
+TEST_F(MainWindowTest, WindowsShowTheirCaptionsAndEntriesWhole) {
+    // Each at its default size, with the texts a college gives it.
+    app_.gCollegeName = QStringLiteral("Government Pre-University College for Girls");
+    app_.gCollegePlace = QStringLiteral("Chikkaballapura");
+    app_.gAcademicYear = QStringLiteral("2016-17");
+    app_.gUserId = app_.db().scalar(QStringLiteral("SELECT ID FROM mastar")).toInt();
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.emplace_back(new frmAbout(app_));
+    windows.emplace_back(new frmSysInfo(app_));
+    windows.emplace_back(new frmLogin(app_));
+    windows.emplace_back(new frmPWD(app_));
+    auto* splash = new frmSplash();
+    splash->lblAccYear()->setText(QStringLiteral("Academic Year :2016-17"));
+    splash->lblInstitution()->setText(app_.gCollegeName + QStringLiteral(", ") + app_.gCollegePlace);
+    windows.emplace_back(splash);
+    windows.emplace_back(&load());
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        QTest::qWaitForWindowExposed(w.get());
+        const QStringList cuts = testing_support::CutTexts(w.get());
+        EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
+    }
+    windows.back().release();  // the fixture's own
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ QString plainCaption(QString text) { return text.remove(u'&'); }
 void checkLabel(const QLabel* label, QStringList& cuts) {
     if (label->text().isEmpty() || !label->pixmap().isNull() || label->movie()) return;
     QString text = label->text();
+    // With a buddy, "&" marks the access key and is not drawn.
+    if (label->buddy()) text = plainCaption(text);
     if (Qt::mightBeRichText(text)) {
         QTextDocument doc;
         doc.setDefaultFont(label->font());
