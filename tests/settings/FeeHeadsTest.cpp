@@ -22,7 +22,7 @@ TEST_F(FeeWindowTest, HeadsLoadInIdOrderWithTheListBesideTheGrid) {
     ASSERT_EQ(grid->rowCount(), 26);
     ASSERT_EQ(list->topLevelItemCount(), 26);
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Account Head"));
-    EXPECT_EQ(grid->columnWidth(1), 2500 / 15);
+    EXPECT_GE(grid->columnWidth(1), 2500 / 15);  // the design width, widened where an entry needs more
     EXPECT_EQ(cell(grid, 0, 1), QStringLiteral("Admission Fee"));
     EXPECT_EQ(cell(grid, 24, 0), QStringLiteral("31"));
     EXPECT_EQ(cell(grid, 24, 2), QStringLiteral("700"));
