@@ -19,6 +19,7 @@
 #include "settings/InstitutionSheet.h"
 #include "settings/frmSchoolInfo.h"
 #include "settings/frmStaff.h"
+#include "spreadsheets/frmXLImport.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     // Staff Information > Staff Register.
     services.windows.insert(QStringLiteral("frmStaff"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmStaff(state, parent); });
+    // Admission > Import Students.
+    services.windows.insert(QStringLiteral("frmXLImport"),
+                            [](AppState& state, QWidget* parent) -> QWidget* { return new frmXLImport(state, parent); });
 
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();

@@ -1,0 +1,309 @@
+#include "spreadsheets/frmXLImport.h"
+
+#include "common/AppState.h"
+#include "common/CommonDialog.h"
+#include "platform/ui/Prompts.h"
+#include "platform/workbook/WorkbookPatcher.h"
+#include "spreadsheets/AdmissionImport.h"
+#include "spreadsheets/CourseCodes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* boldLabel(const QString& text, const QString& name) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+}  // namespace
+
+frmXLImport::frmXLImport(AppState& app, QWidget* parent) : QWidget(parent), app_(app) {
+    setObjectName(QStringLiteral("frmXLImport"));
+    setWindowTitle(QStringLiteral("Import Student Info"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    txtLog_ = new QPlainTextEdit(this);
+    txtLog_->setObjectName(QStringLiteral("txtLog"));
+    txtLog_->setReadOnly(true);
+    txtLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtLog_->hide();
+
+    prgImport_ = new QProgressBar;
+    prgImport_->setObjectName(QStringLiteral("prgImport"));
+    prgImport_->setRange(0, 100);
+    prgImport_->setValue(0);
+    lblExt_ = new QLabel(QStringLiteral("Admission Type"));
+    lblExt_->setObjectName(QStringLiteral("lblExt"));
+    lstExternal_ = new QComboBox;
+    lstExternal_->setObjectName(QStringLiteral("lstExternal"));
+    lstExternal_->addItems({QStringLiteral("Regular Admission"), QStringLiteral("External Admission")});
+    lstExternal_->setCurrentIndex(0);
+    lblMarks_ = new QLabel(QStringLiteral("Test Marks of"));
+    lblMarks_->setObjectName(QStringLiteral("lblMarks"));
+    lstExam_ = new QComboBox;
+    lstExam_->setObjectName(QStringLiteral("lstExam"));
+    lstExam_->addItems({QStringLiteral("1st Internal Exam"), QStringLiteral("2nd Internal Exam"),
+                        QStringLiteral("Mid Term Exam"), QStringLiteral("3rd Internal Exam"),
+                        QStringLiteral("4th Internal Exam"), QStringLiteral("Final Exam"),
+                        QStringLiteral("Supplimentry Exam")});
+    lstExam_->setCurrentIndex(-1);  // no examination until the user picks one
+    lblMarks_->hide();
+    lstExam_->hide();
+    chkShowLog_ = new QCheckBox(QStringLiteral("Show Import Log"));
+    chkShowLog_->setObjectName(QStringLiteral("chkShowLog"));
+    lstSheetName_ = new QComboBox;
+    lstSheetName_->setObjectName(QStringLiteral("lstSheetName"));
+    lstFields_ = new QListWidget;
+    lstFields_->setObjectName(QStringLiteral("lstFields"));
+    lblProg_ = new QLabel;
+    lblProg_->setObjectName(QStringLiteral("lblProg"));
+    lblInfo_ = boldLabel(QStringLiteral("?"), QStringLiteral("lblInfo"));
+    lblRecordCount_ = boldLabel(QStringLiteral("?"), QStringLiteral("lblRecordCount"));
+    cmdNewXLS_ = new QPushButton(QStringLiteral("Create Entry Excel Sheet"));
+    cmdNewXLS_->setObjectName(QStringLiteral("cmdNewXLS"));
+    cmdNewXLS_->setToolTip(QStringLiteral("Generate Excel Sheet for Marks Entry for the currnet academic year."));
+    cmdNewXLS_->setEnabled(false);
+    cmdClose_ = new QPushButton(QStringLiteral("Close"));
+    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+    cmdImport_ = new QPushButton(QStringLiteral("Import"));
+    cmdImport_->setObjectName(QStringLiteral("cmdImport"));
+    cmdImport_->setEnabled(false);
+    cmdBrowse_ = new QPushButton(QStringLiteral("Browse Excel Sheet"));
+    cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse_->setToolTip(QStringLiteral("Select Admission register/ Marks List "));
+
+    auto* heading = boldLabel(QStringLiteral("Record Details"), QStringLiteral("lblRecordDetails"));
+    auto* warning = new QLabel(QStringLiteral("Close All EXCEL application before starting the import !"));
+    warning->setObjectName(QStringLiteral("lblWarning"));
+    warning->setStyleSheet(QStringLiteral("color: #c00000"));
+
+    auto* details = new QGridLayout;
+    details->addWidget(new QLabel(QStringLiteral("Register Type :")), 0, 0, 1, 2);
+    details->addWidget(lblInfo_, 1, 0, 1, 2);
+    details->addWidget(new QLabel(QStringLiteral("Total Records :")), 2, 0);
+    details->addWidget(lblRecordCount_, 2, 1);
+    details->setColumnStretch(1, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(lblExt_);
+    left->addWidget(lstExternal_);
+    left->addWidget(lblMarks_);
+    left->addWidget(lstExam_);
+    left->addWidget(chkShowLog_);
+    left->addWidget(new QLabel(QStringLiteral("Sheet")));
+    left->addWidget(lstSheetName_);
+    left->addWidget(lstFields_, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(heading);
+    right->addLayout(details);
+    right->addWidget(lblProg_);
+    right->addStretch(1);
+    right->addWidget(cmdBrowse_);
+    right->addWidget(cmdImport_);
+    right->addWidget(cmdNewXLS_);
+    right->addWidget(cmdClose_);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(columns, 1);
+    outer->addWidget(prgImport_);
+    outer->addWidget(warning);
+    resize(560, 400);
+
+    connect(cmdBrowse_, &QPushButton::clicked, this, &frmXLImport::cmdBrowse_Click);
+    connect(lstSheetName_, &QComboBox::activated, this, &frmXLImport::lstSheetName_Click);
+    connect(cmdImport_, &QPushButton::clicked, this, &frmXLImport::cmdImport_Click);
+    connect(cmdClose_, &QPushButton::clicked, this, &frmXLImport::cmdClose_Click);
+}
+
+frmXLImport::~frmXLImport() = default;
+
+void frmXLImport::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (logShown_) txtLog_->setGeometry(2, 2, width() - 4, height() - 4);
+}
+
+void frmXLImport::cmdBrowse_Click() {
+    const QString file = CommonDialog(this).ShowOpen(QStringLiteral("Open"),
+                                                     QStringLiteral("MS Excel Sheet 97-2003|*.xls|MS Excel 2007|*.xlsx"));
+    if (file.isEmpty()) return;
+    try {
+        auto book = std::make_unique<workbook::Workbook>(file);
+        workbook_ = std::move(book);
+    } catch (const workbook::WorkbookError& e) {
+        if (e.kind() == workbook::WorkbookError::Kind::NotXlsx) {
+            ui::inform(QStringLiteral("This workbook is in the old Excel format or protected by a password.\n"
+                                      "Save it as an Excel workbook (.xlsx) without a password and choose it again."),
+                       QStringLiteral("Import Student Info"), this);
+        } else {
+            ui::warn(QStringLiteral("The workbook cannot be read.\n") + e.message(), QStringLiteral("Import Student Info"),
+                     this);
+        }
+        return;
+    }
+    sheet_.reset();
+    kind_ = SheetKind::None;
+    records_.clear();
+    lstFields_->clear();
+    cmdImport_->setEnabled(false);
+    lstSheetName_->clear();
+    lstSheetName_->addItems(workbook_->sheetNames());
+    lstSheetName_->setCurrentIndex(-1);  // the user chooses; nothing is detected before
+    lstSheetName_->show();
+}
+
+void frmXLImport::lstSheetName_Click(int index) {
+    if (!workbook_ || index < 0) return;
+    lstFields_->clear();
+    cmdImport_->setEnabled(false);
+    try {
+        sheet_ = workbook_->sheet(index);
+    } catch (const workbook::WorkbookError& e) {
+        sheet_.reset();
+        ui::warn(QStringLiteral("The sheet cannot be read.\n") + e.message(), QStringLiteral("Import Student Info"), this);
+        return;
+    }
+    sheetName_ = lstSheetName_->itemText(index);
+    const QStringList headers = HeaderTexts(*sheet_);
+    lstFields_->addItems(headers);
+    kind_ = SheetKindOf(int(headers.size()));
+    if (headers.size() == 10)
+        ui::inform(QStringLiteral("This EXCEL sheet of old version"), QStringLiteral("Import Admission Register"), this);
+    lblInfo_->setText(QString());
+    bool importable = false;
+    if (kind_ == SheetKind::AdmissionRegister) {
+        lblInfo_->setText(QStringLiteral("Admission Register"));
+        lstExam_->hide();
+        lblMarks_->hide();
+        lblExt_->show();
+        lstExternal_->show();
+        const int course = admission_import::SheetCourse(*sheet_);
+        if (course == 0) {
+            lblInfo_->setText(QStringLiteral("Course Not Mentioned !"));
+        } else {
+            importable = true;
+            lblInfo_->setText(QStringLiteral("Admission Register - ") + CourseName(qint16(course)));
+        }
+    } else if (kind_ != SheetKind::None) {
+        lstExam_->show();
+        lblMarks_->show();
+        lblExt_->hide();
+        lstExternal_->hide();
+        lblInfo_->setText(QStringLiteral("Marks List"));
+    }
+    prgImport_->setValue(0);
+    records_.clear();
+    if (kind_ == SheetKind::None) {
+        lblRecordCount_->setText(QString());
+        return;
+    }
+    records_ = admission_import::RecordRows(*sheet_, FirstDataRow(kind_));
+    const int count = int(records_.size());
+    if (count == 0) {
+        lblRecordCount_->setText(QStringLiteral("No Record found"));
+        return;
+    }
+    lblRecordCount_->setText(QString::number(count));
+    prgImport_->setMaximum(count > 1 ? count - 1 : 1);
+    // Marks lists are imported by the marks import; until then only an admission register is.
+    cmdImport_->setEnabled(importable && kind_ == SheetKind::AdmissionRegister);
+}
+
+void frmXLImport::cmdImport_Click() {
+    if (!sheet_ || records_.empty() || importing_) return;
+    txtLog_->clear();
+    lstSheetName_->hide();
+    cmdImport_->setEnabled(false);
+    prgImport_->setValue(0);
+    prgImport_->show();
+    repaint();
+    if (kind_ == SheetKind::AdmissionRegister) importAdmissionRegister();
+    if (chkShowLog_->isChecked()) {
+        txtLog_->setGeometry(2, 2, width() - 4, height() - 4);
+        txtLog_->show();
+        txtLog_->raise();
+        logShown_ = true;
+    } else {
+        txtLog_->hide();
+        logShown_ = false;
+    }
+    QApplication::processEvents();
+    lstSheetName_->show();
+}
+
+void frmXLImport::importAdmissionRegister() {
+    importing_ = true;
+    cmdClose_->setEnabled(false);
+    cmdBrowse_->setEnabled(false);
+    const int total = int(records_.size());
+    std::vector<admission_import::RowResult> results;
+    try {
+        results = admission_import::ImportRows(
+            app_.db(), *sheet_, records_, lstExternal_->currentIndex() == 1 ? 1 : 0,
+            [&](int k, const admission_import::RowResult& r) {
+                prgImport_->setValue(std::min(k, prgImport_->maximum()));
+                txtLog_->appendPlainText(r.logLine().chopped(2));
+                lblProg_->setText(QStringLiteral("Importing..%1 of %2").arg(k).arg(total));
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+    } catch (const std::exception& e) {
+        ui::warn(QStringLiteral("The import failed; nothing of it was stored.\n") + QString::fromUtf8(e.what()),
+                 QStringLiteral("Import Student Info"), this);
+    }
+    if (!results.empty()) {
+        lblProg_->setText(QStringLiteral("Total %1 student records imported").arg(results.size()));
+        // The statuses go back into the user's workbook in one save.
+        workbook::WorkbookPatcher patcher(workbook_->path(), sheetName_);
+        for (const auto& r : results) patcher.setText(r.row, admission_import::kStatusColumn, r.status);
+        const QString path = workbook_->path();
+        try {
+            patcher.save();
+            workbook_ = std::make_unique<workbook::Workbook>(path);
+        } catch (const workbook::WorkbookError& e) {
+            ui::warn(QStringLiteral("The students were imported, but their statuses could not be written into the "
+                                    "workbook.\n") + e.message(),
+                     QStringLiteral("Import Student Info"), this);
+        }
+    }
+    importing_ = false;
+    cmdClose_->setEnabled(true);
+    cmdBrowse_->setEnabled(true);
+}
+
+void frmXLImport::cmdClose_Click() {
+    if (logShown_) {
+        txtLog_->hide();
+        logShown_ = false;
+        return;
+    }
+    close();
+}
+
+void frmXLImport::closeEvent(QCloseEvent* event) {
+    // A run holds its transaction until its last row; the window closes after it.
+    if (importing_) {
+        event->ignore();
+        return;
+    }
+    workbook_.reset();
+    QWidget::closeEvent(event);
+}
