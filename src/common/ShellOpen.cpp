@@ -38,7 +38,7 @@ QString errorSource() {
 // The name of a new document made from a template: templates become their document type.
 QString documentSuffix(const QString& templateSuffix) {
     const QString lower = templateSuffix.toLower();
-    if (lower == u"xlt") return QStringLiteral("xls");
+    if (lower == u"xlt") return QStringLiteral("xlsx");  // our .xlt templates are .xlsx packages
     if (lower == u"xltx") return QStringLiteral("xlsx");
     if (lower == u"xltm") return QStringLiteral("xlsm");
     return templateSuffix;

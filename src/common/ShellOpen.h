@@ -55,5 +55,5 @@ bool ShellOpen(const QString& file, qint32 windowStyle, const QString& parameter
                const QString& folder, const QString& verb, QWidget* owner = nullptr);
 
 // The file a "New" from template makes: "<documents>/<name>N.<ext>" with the first free N from
-// 1 ("AdmReg.xlt" -> "AdmReg1.xls"). Exposed for tests.
+// 1 ("AdmReg.xlt" -> "AdmReg1.xlsx"). Exposed for tests.
 QString NewFileFromTemplateName(const QString& templatePath, const QString& documentsFolder);

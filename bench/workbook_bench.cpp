@@ -1,0 +1,128 @@
+// Reads a 5,000-row admission-register sheet of 29 columns (aim: under 0.5 s), and imports it
+// into a generated college and writes its 5,000 statuses back into the workbook (aim: under 5 s).
+
+#include "platform/db/Database.h"
+#include "platform/workbook/WorkbookPatcher.h"
+#include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/WorkbookWriter.h"
+#include "spreadsheets/AdmissionImport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kRows = 5000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString sheetPath;
+    QString databasePath;
+};
+
+Fixture* g_fixture = nullptr;
+
+void makeFixture(Fixture& f) {
+    f.sheetPath = f.dir.filePath(QStringLiteral("register.xlsx"));
+    workbook::WorkbookWriter writer(f.sheetPath);
+    writer.addSheet(QStringLiteral("Admission Register"));
+    for (int c = 1; c <= 11; ++c) writer.writeText(1, c * 2, QStringLiteral("Heading %1").arg(c));
+    for (int i = 0; i < kRows; ++i) {
+        const int row = 4 + i;
+        const int serial = i + 1;
+        writer.writeNumber(row, 1, serial);
+        writer.writeNumber(row, 2, 2013);
+        writer.writeText(row, 3, QStringLiteral("STUDENT NUMBER %1").arg(serial));
+        writer.writeText(row, 4, QString::fromLatin1("\xAB\xE6\xC1"));
+        writer.writeText(row, 5, QStringLiteral("mother name"));
+        writer.writeText(row, 6, QStringLiteral("father name"));
+        writer.writeText(row, 7, QStringLiteral("%1/%2/1997").arg(1 + i % 12).arg(1 + i % 28));
+        writer.writeText(row, 8, i % 2 ? QStringLiteral("B") : QStringLiteral("G"));
+        writer.writeText(row, 9, QStringLiteral("N"));
+        writer.writeText(row, 10, QStringLiteral("%1").arg(20130000 + serial, 10, 10, QChar(u'0')));
+        writer.writeNumber(row, 11, 2013);
+        writer.writeNumber(row, 12, 1);
+        writer.writeNumber(row, 13, 1);
+        writer.writeNumber(row, 14, 1);
+        writer.writeText(row, 15, QStringLiteral("Caste"));
+        writer.writeText(row, 16, QStringLiteral("2A"));
+        writer.writeText(row, 17, QStringLiteral("Main Road"));
+        writer.writeText(row, 18, QStringLiteral("Ward %1").arg(i % 30));
+        writer.writeText(row, 19, QStringLiteral("Tarikere"));
+        writer.writeText(row, 20, QStringLiteral("Chikmagalur"));
+        writer.writeText(row, 21, QStringLiteral("9480012345"));
+        writer.writeText(row, 22, i % 3 == 0 ? QStringLiteral("Science") : QStringLiteral("Arts"));
+        writer.writeText(row, 23, QStringLiteral("01022829"));
+        writer.writeText(row, 24, QStringLiteral("0102"));
+        writer.writeText(row, 25, QStringLiteral("K"));
+        writer.writeDate(row, 26, QDate(2013, 6, 1 + i % 28));
+        writer.writeText(row, 27, QString::number(serial));
+        writer.writeText(row, 28, QStringLiteral("Tarikere"));
+    }
+    writer.save();
+
+    // The college: the template with half the register already in it.
+    f.databasePath = f.dir.filePath(QStringLiteral("pua.template"));
+    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), f.databasePath);
+    auto db = db::Database::open(f.databasePath, TARNEVA_BENCH_DB_KEY);
+    db->exec(QStringLiteral("ALTER TABLE Students ADD COLUMN slno INTEGER"));
+    db::Transaction tx(*db);
+    auto ins = db->prepare(QStringLiteral("INSERT INTO Students (AdmitNo, AdmitDate, ext, Name, slno) VALUES (?, ?, 0, ?, ?)"));
+    for (int serial = 1; serial <= kRows; serial += 2) {
+        ins.reset();
+        ins.bindAll({QString::number(serial), QStringLiteral("2013-06-01"), QStringLiteral("Old %1").arg(serial), serial});
+        ins.run();
+    }
+    tx.commit();
+}
+
+void BM_ReadAdmissionSheet(benchmark::State& state) {
+    for (auto _ : state) {
+        workbook::Workbook book(g_fixture->sheetPath);
+        const workbook::Sheet sheet = book.sheet(0);
+        benchmark::DoNotOptimize(sheet.lastRow());
+    }
+}
+BENCHMARK(BM_ReadAdmissionSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ImportAndWriteBack(benchmark::State& state) {
+    const QString sheetCopy = g_fixture->dir.filePath(QStringLiteral("copy.xlsx"));
+    const QString dbCopy = g_fixture->dir.filePath(QStringLiteral("pua"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(sheetCopy);
+        QFile::remove(dbCopy);
+        QFile::copy(g_fixture->sheetPath, sheetCopy);
+        QFile::copy(g_fixture->databasePath, dbCopy);
+        auto db = db::Database::open(dbCopy, TARNEVA_BENCH_DB_KEY);
+        state.ResumeTiming();
+
+        workbook::Workbook book(sheetCopy);
+        const workbook::Sheet sheet = book.sheet(0);
+        const auto rows = admission_import::RecordRows(sheet, admission_import::kFirstDataRow);
+        const auto results = admission_import::ImportRows(*db, sheet, rows, 0);
+        workbook::WorkbookPatcher patcher(sheetCopy, QStringLiteral("Admission Register"));
+        for (const auto& r : results) patcher.setText(r.row, admission_import::kStatusColumn, r.status);
+        patcher.save();
+        benchmark::DoNotOptimize(results.size());
+    }
+}
+BENCHMARK(BM_ImportAndWriteBack)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    Fixture fixture;
+    makeFixture(fixture);
+    g_fixture = &fixture;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("Aims: reading the sheet under 500 ms; import and write-back under 5000 ms.\n");
+    return 0;
+}
