@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace admission_import {
 
@@ -201,29 +202,32 @@ public:
 
         db::Savepoint savepoint(db_, QStringLiteral("admission_row"));
         try {
-            auto find = db_.prepare(QStringLiteral(
+            db::Statement& find = statement(QStringLiteral(
                 "SELECT ID FROM Students WHERE CAST(substr(AdmitDate, 1, 4) AS INTEGER) = ? AND slno = ? AND ext = ? "
                 "ORDER BY ID LIMIT 1"));
             find.bindAll({year, serial, ext_});
             qint64 id = 0;
             if (find.step()) id = find.value(0).toLongLong();
+            find.reset();
             r.newStudent = id == 0;
             if (r.newStudent) {
                 QStringList marks;
                 for (qsizetype i = 0; i < v.columns.size(); ++i) marks << QStringLiteral("?");
-                db_.exec(QStringLiteral("INSERT INTO Students (%1) VALUES (%2)")
-                             .arg(v.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                         v.values);
+                statement(QStringLiteral("INSERT INTO Students (%1) VALUES (%2)")
+                              .arg(v.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))))
+                    .bindAll(v.values)
+                    .run();
                 id = db_.lastInsertId();
             } else {
                 QStringList sets;
                 for (const QString& c : v.columns) sets << c + QStringLiteral(" = ?");
                 QVariantList values = v.values;
                 values << id;
-                db_.exec(QStringLiteral("UPDATE Students SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))),
-                         values);
+                statement(QStringLiteral("UPDATE Students SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))))
+                    .bindAll(values)
+                    .run();
             }
-            db_.exec(QStringLiteral("UPDATE Students SET sid = ID WHERE ID = ?"), {id});
+            statement(QStringLiteral("UPDATE Students SET sid = ID WHERE ID = ?")).bindAll({id}).run();
             savepoint.release();
         } catch (const std::exception& e) {
             savepoint.rollback();
@@ -238,6 +242,16 @@ public:
     }
 
 private:
+    // The statements of a run, prepared once: rows differ only in leaving out DOB or Religion,
+    // so a few texts serve every row.
+    db::Statement& statement(const QString& sql) {
+        auto it = statements_.find(sql);
+        if (it == statements_.end()) it = statements_.emplace(sql, db_.prepare(sql)).first;
+        it->second.reset();
+        it->second.clearBindings();
+        return it->second;
+    }
+
     static RowResult refuse(RowResult& r, const QString& status) {
         r.status = status;
         return r;
@@ -246,6 +260,7 @@ private:
     db::Database& db_;
     const Sheet& sheet_;
     int ext_;
+    std::map<QString, db::Statement> statements_;
 };
 
 }  // namespace
