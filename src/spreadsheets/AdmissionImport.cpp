@@ -28,20 +28,6 @@ qint64 wholeValue(const QString& text) {
     return qint64(v);
 }
 
-QString properCase(const QString& text) {
-    QString out = text;
-    bool wordStart = true;
-    for (QChar& c : out) {
-        if (c.isSpace()) {
-            wordStart = true;
-            continue;
-        }
-        c = wordStart ? c.toUpper() : c.toLower();
-        wordStart = false;
-    }
-    return out;
-}
-
 QString trimmedText(const Sheet& sheet, int row, int column) { return sheet.text(row, column).trimmed(); }
 
 }  // namespace
@@ -136,10 +122,10 @@ public:
         v.set("ext", ext_);
         v.set("AdmitClass", QStringLiteral("1"));
         v.set("AdmitNo", r.admissionNumber);
-        v.set("Name", properCase(FormatPersonName(name)).left(50));
+        v.set("Name", ProperCase(FormatPersonName(name)).left(50));
         v.set("Hesaru", workbook::BytesFromWindows1252(trimmedText(sheet_, row, 4)).left(50));
-        v.set("mName", properCase(trimmedText(sheet_, row, 5)).left(50));
-        v.set("fName", properCase(trimmedText(sheet_, row, 6)).left(50));
+        v.set("mName", ProperCase(trimmedText(sheet_, row, 5)).left(50));
+        v.set("fName", ProperCase(trimmedText(sheet_, row, 6)).left(50));
         if (!trimmedText(sheet_, row, 7).isEmpty()) {
             const QDate dob = workbook::ImportDate(sheet_.cell(row, 7));
             if (dob.isValid()) v.set("DOB", dob.toString(Qt::ISODate));
@@ -182,7 +168,7 @@ public:
         if (lang.isEmpty()) lang = QStringLiteral("0102");
         else if (digits) lang = lang.rightJustified(4, u'0');
         v.set("Lang", lang);
-        const QString cmoi = properCase(sheet_.text(row, 25));
+        const QString cmoi = ProperCase(sheet_.text(row, 25));
         v.set("CMOI", cmoi == u"1" ? QStringLiteral("Kannada")
                       : cmoi == u"2" ? QStringLiteral("English")
                       : cmoi.startsWith(u'K') ? QStringLiteral("Kannada")
