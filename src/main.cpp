@@ -16,6 +16,7 @@
 #include "maintenance/frmRestore.h"
 #include "maintenance/frmUpdate.h"
 #include "maintenance/frmUpload.h"
+#include "messaging/frmSMSMessenger.h"
 #include "settings/InstitutionSheet.h"
 #include "settings/frmSchoolInfo.h"
 #include "settings/frmStaff.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     // Admission > Import Students.
     services.windows.insert(QStringLiteral("frmXLImport"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmXLImport(state, parent); });
+    // Short Messages > Send SMS: the modem sender window.
+    services.windows.insert(QStringLiteral("frmSMSMessenger"),
+                            [](AppState& state, QWidget* parent) -> QWidget* { return new frmSMSMessenger(state, parent); });
 
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();

@@ -156,7 +156,7 @@ TEST_F(SendSmsNowTest, AnswersAndFailuresGiveThePartsTexts) {
          QString::fromUtf8("Reçu")},
         {"not found", {.status = 404, .body = "no such page"}, QStringLiteral("404 Error")},
         {"server error with its page", {.status = 500, .body = "Invalid user"}, QStringLiteral("Invalid user")},
-        {"closed without an answer", {.body = {}, .hangUp = true}, QStringLiteral("ERROR")},
+        {"closed without an answer", {.hangUp = true}, QStringLiteral("ERROR")},
         {"never answers", {.body = "late", .stall = true}, QStringLiteral("ERROR")},
         {"cut off", {.body = "half", .announcedLength = 100}, QStringLiteral("ERROR")},
     };

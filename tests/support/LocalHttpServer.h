@@ -18,7 +18,7 @@ class LocalHttpServer {
 public:
     struct Reply {
         int status = 200;
-        QByteArray body;
+        QByteArray body = {};
         // The Content-Length announced; -1 announces the body's own size. A larger value with
         // the connection closed after the body is a transfer cut off half way.
         qint64 announcedLength = -1;
@@ -29,7 +29,7 @@ public:
         // Sends the body in pieces of 1024 bytes with this pause between them.
         int pauseMs = 0;
         // Sent as the Location header (a redirect with status 301, 302...).
-        QByteArray location;
+        QByteArray location = {};
         // The Content-Type header sent with the answer.
         QByteArray contentType = "application/octet-stream";
         // Closes the connection without sending anything.

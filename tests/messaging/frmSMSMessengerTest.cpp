@@ -1,0 +1,350 @@
+#include "messaging/frmSMSMessenger.h"
+
+#include "MessagingFixture.h"
+
+#include "messaging/Outbox.h"
+#include "platform/db/Database.h"
+#include "platform/runtime/UserStore.h"
+#include "QtPrinters.h"
+#include "ScriptedModem.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using messaging_test::MessagingTest;
+using testing_support::ScriptedModem;
+
+constexpr int kWindowSecond = 100;
+const QDate kDay(2012, 8, 15);
+
+// A modem that answers every status query and sends whatever it is given.
+void scriptWorkingModem(ScriptedModem& modem, const QByteArray& maker) {
+    modem.answerOk("AT");
+    modem.answerOk("AT+CGMI", "+CGMI: " + maker);
+    modem.answerOk("AT+CSQ", "+CSQ: 18,99");
+    modem.answerOk("AT+CREG?", "+CREG: 0,1");
+    modem.answerOk("AT+CPIN?", "+CPIN: READY");
+    modem.answerOk("AT+CIMI", "404450123456789");
+    modem.answerOk("AT+CNUM=?", "+CNUM: (0-1)");
+    modem.answerOk("AT+CNUM", "+CNUM: \"College\",\"+919876543210\",145");
+    modem.answerOk("AT+CMGF=1");
+}
+
+class MessengerTest : public MessagingTest {
+protected:
+    void SetUp() override {
+        MessagingTest::SetUp();
+        ASSERT_TRUE(modemA_.started() && modemB_.started()) << "socat did not start";
+        for (int n = 1; n <= 16; ++n)
+            settings::setText(QStringLiteral("COM%1").arg(n), folders_.root() + QStringLiteral("/none%1").arg(n));
+        frmSMSMessenger::setDialogueSecondMs(kWindowSecond);
+        app_.gMessengerOpen = true;
+    }
+    void TearDown() override {
+        if (window_) {
+            delete window_.data();
+        }
+    }
+
+    qint64 queue(const QString& number, const QString& text) { return outbox::QueueMessage(db(), number, text, kDay); }
+    QString stat(qint64 id) { return db().scalar(QStringLiteral("SELECT Stat FROM SMSCenter WHERE ID=?"), {id}).toString(); }
+    void scriptSending(ScriptedModem& modem, const QByteArray& number) {
+        modem.answer("AT+CMGS=\"" + number + "\"", {{0, "\r\n> "}});
+    }
+    void scriptSent(ScriptedModem& modem, const QByteArray& text, int delay = 0) {
+        modem.answer(text, {{delay, "\r\n+CMGS: 7\r\n\r\nOK\r\n"}});
+    }
+
+    void open() {
+        window_ = new frmSMSMessenger(app_);
+    }
+    template <typename T>
+    T* child(const char* name) {
+        T* w = window_->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char* label) { return child<QLabel>(label)->text(); }
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    bool idle() { return !window_ || !window_->isBusy(); }
+    void waitIdle() { ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, 30000)); }
+    void searchWithModemOn(int n, ScriptedModem& modem) {
+        settings::setText(QStringLiteral("COM%1").arg(n), modem.portPath());
+        click("cmdSearchModem");
+        waitIdle();
+    }
+    bool modemGot(ScriptedModem& modem, const QByteArray& command) {
+        for (const QByteArray& c : modem.received())
+            if (c.startsWith(command)) return true;
+        return false;
+    }
+
+    ScriptedModem modemA_{folders_.root(), QStringLiteral("a")};
+    ScriptedModem modemB_{folders_.root(), QStringLiteral("b")};
+    QPointer<frmSMSMessenger> window_;
+};
+
+TEST_F(MessengerTest, LoadShowsTheOutboxAndTheFirstStates) {
+    open();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("SMS Messenger"));
+    EXPECT_EQ(window_->size(), QSize(569, 264));
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Out box Empty"));
+    EXPECT_EQ(child<QPushButton>("cmdSend")->property("Tag").toString(), QStringLiteral("0"));
+    const std::pair<const char*, const char*> first[] = {
+        {"lblSignal", "Signal Strength"}, {"lblNetReg", "Net Connection"}, {"lblSimPin", "Mobile Locked with  PIN"},
+        {"lblSimID", "SIM Number"},       {"lblUser", "User Name"},        {"lblMobileNo", "Mobile No"}};
+    for (auto [name, caption] : first) EXPECT_EQ(text(name), QString::fromLatin1(caption));
+    EXPECT_EQ(child<QPushButton>("cmdSend")->text(), QStringLiteral("Send"));
+    EXPECT_EQ(child<QPushButton>("cmdPause")->text(), QStringLiteral("Pause"));
+    EXPECT_EQ(child<QPushButton>("cmdExit")->text(), QStringLiteral("Quit"));
+    EXPECT_FALSE(child<QPushButton>("cmdSend")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdPause")->isEnabled());
+    delete window_.data();
+
+    queue(QStringLiteral("9876543210"), QStringLiteral("a"));
+    queue(QStringLiteral("9876543211"), QStringLiteral("b"));
+    open();
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("2 Messages are waiting for dispatch in outbox"));
+    EXPECT_EQ(child<QPushButton>("cmdSend")->property("Tag").toString(), QStringLiteral("1"));
+
+    // Closing clears the shared flag.
+    window_->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_.isNull(); }, 5000));
+    EXPECT_FALSE(app_.gMessengerOpen);
+}
+
+TEST_F(MessengerTest, SearchFindsNoneOneOrTwoModems) {
+    scriptWorkingModem(modemA_, "WAVECOM MODEM");
+    scriptWorkingModem(modemB_, "HUAWEI");
+    queue(QStringLiteral("9876543210"), QStringLiteral("a"));
+    open();
+    click("cmdSearchModem");
+    waitIdle();
+    auto* list = child<QComboBox>("lstModems");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(child<QPushButton>("cmdSearchModem")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("cmdExit")->isEnabled());
+
+    // One modem: chosen at once, its status shown and Send enabled.
+    searchWithModemOn(3, modemA_);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->currentText(), QStringLiteral("COM3: WAVECOM MODEM"));
+    EXPECT_EQ(text("lblSignal"), QStringLiteral("Signal Strength : 58%"));
+    EXPECT_EQ(text("lblNetReg"), QStringLiteral("Network Connected"));
+    EXPECT_FALSE(child<QLabel>("imgReg_1")->isHidden());
+    EXPECT_TRUE(child<QLabel>("imgReg_0")->isHidden());
+    EXPECT_EQ(text("lblSimPin"), QStringLiteral("PIN Not set"));
+    EXPECT_EQ(text("lblSimID"), QStringLiteral("IMSI No:404450123456789"));
+    EXPECT_EQ(text("lblUser"), QStringLiteral(" \"College\""));
+    EXPECT_EQ(text("lblMobileNo"), QStringLiteral("\"+919876543210\""));
+    EXPECT_TRUE(child<QPushButton>("cmdSend")->isEnabled());
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_TRUE(child<QPlainTextEdit>("txtLog")->toPlainText().contains(QStringLiteral("<< AT+CSQ")));
+
+    // Two modems: nothing chosen.
+    searchWithModemOn(7, modemB_);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(1), QStringLiteral("COM7: HUAWEI"));
+    EXPECT_EQ(list->currentIndex(), -1);
+
+    // A modem whose port no longer opens.
+    settings::setText(QStringLiteral("COM7"), folders_.root() + QStringLiteral("/gone"));
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    waitIdle();
+    ASSERT_FALSE(prompts_.shown().isEmpty());
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Error Loading status"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Modem Status"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Information);
+    EXPECT_TRUE(list->isEnabled());
+}
+
+class SendRunTest : public MessengerTest {
+protected:
+    void SetUp() override {
+        MessengerTest::SetUp();
+        scriptWorkingModem(modemA_, "WAVECOM");
+        settings::setText(QStringLiteral("COM3"), modemA_.portPath());
+    }
+    // Opens the window and finds the modem (which chooses it and enables Send).
+    void openAndFind() {
+        open();
+        click("cmdSearchModem");
+        waitIdle();
+        ASSERT_EQ(child<QComboBox>("lstModems")->currentIndex(), 0);
+    }
+    void send() {
+        click("cmdSend");
+        waitIdle();
+    }
+};
+
+TEST_F(SendRunTest, AllSentThenOneWithoutOk) {
+    std::vector<qint64> ids;
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray number = "98765432" + QByteArray::number(10 + i);
+        ids.push_back(queue(QString::fromLatin1(number), QStringLiteral("text %1").arg(i)));
+        scriptSending(modemA_, number);
+        scriptSent(modemA_, "text " + QByteArray::number(i));
+    }
+    openAndFind();
+    send();
+    for (qint64 id : ids) EXPECT_EQ(stat(id), QStringLiteral("1"));
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Total 3 messages are sent successfully"));
+    EXPECT_EQ(child<QProgressBar>("prgSMS")->value(), 3);
+    EXPECT_FALSE(child<QPushButton>("cmdSend")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdPause")->isEnabled());
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+TEST_F(SendRunTest, FailedTextsAreMarkedAndCountedOverTwoRuns) {
+    std::vector<qint64> ids;
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray number = "98765432" + QByteArray::number(10 + i);
+        ids.push_back(queue(QString::fromLatin1(number), QStringLiteral("text %1").arg(i)));
+        scriptSending(modemA_, number);
+    }
+    scriptSent(modemA_, "text 1");
+    modemA_.answer("text 2", {{0, "\r\n+CMS ERROR: 38\r\n"}});
+    scriptSent(modemA_, "text 3");
+    openAndFind();
+    send();
+    EXPECT_EQ(stat(ids[0]), QStringLiteral("1"));
+    EXPECT_EQ(stat(ids[1]), QStringLiteral("3"));
+    EXPECT_EQ(stat(ids[2]), QStringLiteral("1"));
+    EXPECT_EQ(text("lblStatus"),
+              QStringLiteral("Total Messages 3\n2 Message sent Successfully\n1 Message sending failed"));
+
+    // New rows handed over to the open window; the counts go on adding up.
+    const qint64 more = queue(QStringLiteral("9876543299"), QStringLiteral("text 4"));
+    scriptSending(modemA_, "9876543299");
+    scriptSent(modemA_, "text 4");
+    window_->reloadOutbox();
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("1 Messages are waiting for dispatch in outbox"));
+    EXPECT_TRUE(child<QPushButton>("cmdSend")->isEnabled());
+    send();
+    EXPECT_EQ(stat(more), QStringLiteral("1"));
+    EXPECT_EQ(text("lblStatus"),
+              QStringLiteral("Total Messages 1\n3 Message sent Successfully\n1 Message sending failed"));
+}
+
+TEST_F(SendRunTest, HeaderRefusedOrUnansweredEndsTheRun) {
+    const qint64 first = queue(QStringLiteral("9876543211"), QStringLiteral("one"));
+    const qint64 refused = queue(QStringLiteral("123"), QStringLiteral("two"));
+    const qint64 last = queue(QStringLiteral("9876543213"), QStringLiteral("three"));
+    scriptSending(modemA_, "9876543211");
+    scriptSent(modemA_, "one");
+    modemA_.answer("AT+CMGS=\"123\"", {{0, "\r\nERROR\r\n"}});
+    scriptSending(modemA_, "9876543213");
+    scriptSent(modemA_, "three");
+    openAndFind();
+    send();
+    EXPECT_EQ(stat(first), QStringLiteral("1"));
+    EXPECT_EQ(stat(refused), QStringLiteral("3"));
+    EXPECT_EQ(stat(last), QStringLiteral("0"));
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Phone returned an error."));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+
+    // A header that gets nothing but its echo keeps the row waiting for the next run.
+    const qint64 silent = queue(QStringLiteral("555"), QStringLiteral("four"));
+    window_->reloadOutbox();
+    ASSERT_EQ(child<QComboBox>("lstModems")->currentIndex(), 0);
+    emit child<QComboBox>("lstModems")->activated(0);  // chosen again: Send enabled
+    waitIdle();
+    send();
+    EXPECT_EQ(stat(last), QStringLiteral("1"));
+    EXPECT_EQ(stat(silent), QStringLiteral("0"));
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Unexpected response: \"AT+CMGS=\"555\"\r\""));
+}
+
+TEST_F(SendRunTest, NumbersAndTextsThatWouldBreakTheCommand) {
+    const qint64 quoted = queue(QStringLiteral("98765\"; AT+CMGD=1"), QStringLiteral("x"));
+    const qint64 linebreak = queue(QStringLiteral("9876543210\rATZ"), QStringLiteral("y"));
+    const qint64 trimmed = queue(QStringLiteral("  9876543212  "), QStringLiteral("Fees\x1A due\x1B now"));
+    scriptSending(modemA_, "9876543212");
+    scriptSent(modemA_, "Fees due now");
+    openAndFind();
+    send();
+    EXPECT_EQ(stat(quoted), QStringLiteral("3"));
+    EXPECT_EQ(stat(linebreak), QStringLiteral("3"));
+    EXPECT_EQ(stat(trimmed), QStringLiteral("1"));
+    EXPECT_FALSE(modemGot(modemA_, "AT+CMGS=\"98765\""));
+    EXPECT_FALSE(modemGot(modemA_, "ATZ"));
+    EXPECT_TRUE(modemGot(modemA_, "Fees due now\x1A"));
+    EXPECT_TRUE(child<QPlainTextEdit>("txtLog")->toPlainText().contains(QStringLiteral("quotation mark or a control character")));
+}
+
+TEST_F(SendRunTest, PauseThenResumeAndQuitMidRun) {
+    std::vector<qint64> ids;
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray number = "98765432" + QByteArray::number(10 + i);
+        ids.push_back(queue(QString::fromLatin1(number), QStringLiteral("text %1").arg(i)));
+        scriptSending(modemA_, number);
+        scriptSent(modemA_, "text " + QByteArray::number(i), i == 2 ? 5 * kWindowSecond / 2 : 0);
+    }
+    openAndFind();
+    click("cmdSend");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modemGot(modemA_, "text 2"); }, 20000));
+    click("cmdPause");
+    waitIdle();
+    EXPECT_EQ(stat(ids[0]), QStringLiteral("1"));
+    EXPECT_EQ(stat(ids[1]), QStringLiteral("1"));
+    EXPECT_EQ(stat(ids[2]), QStringLiteral("0"));
+    EXPECT_EQ(child<QPushButton>("cmdSend")->text(), QStringLiteral("Resume"));
+    EXPECT_TRUE(child<QPushButton>("cmdSend")->isEnabled());
+    send();
+    EXPECT_EQ(stat(ids[2]), QStringLiteral("1"));
+
+    // Quit during a message: it is finished and marked, then the window closes.
+    const qint64 a = queue(QStringLiteral("9876543221"), QStringLiteral("slow"));
+    const qint64 b = queue(QStringLiteral("9876543222"), QStringLiteral("never"));
+    scriptSending(modemA_, "9876543221");
+    scriptSent(modemA_, "slow", 5 * kWindowSecond / 2);
+    scriptSending(modemA_, "9876543222");
+    scriptSent(modemA_, "never");
+    window_->reloadOutbox();
+    click("cmdSend");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modemGot(modemA_, "slow"); }, 20000));
+    click("cmdExit");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_.isNull(); }, 20000));
+    EXPECT_EQ(stat(a), QStringLiteral("1"));
+    EXPECT_EQ(stat(b), QStringLiteral("0"));
+    EXPECT_FALSE(app_.gMessengerOpen);
+}
+
+TEST_F(SendRunTest, RefreshDuringARunStartsAFreshRunAfterIt) {
+    const qint64 first = queue(QStringLiteral("9876543211"), QStringLiteral("first"));
+    const qint64 second = queue(QStringLiteral("9876543212"), QStringLiteral("second"));
+    scriptSending(modemA_, "9876543211");
+    scriptSent(modemA_, "first", 5 * kWindowSecond / 2);
+    scriptSending(modemA_, "9876543212");
+    scriptSent(modemA_, "second");
+    scriptSending(modemA_, "9876543213");
+    scriptSent(modemA_, "late");
+    openAndFind();
+    click("cmdSend");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modemGot(modemA_, "first"); }, 20000));
+    const qint64 late = queue(QStringLiteral("9876543213"), QStringLiteral("late"));
+    HandOverToModemSender(app_);  // gMessengerOpen: RefreshOutBox(5)
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Waiting for pause.."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stat(late) == QLatin1String("1"); }, 30000));
+    waitIdle();
+    EXPECT_EQ(stat(first), QStringLiteral("1"));
+    EXPECT_EQ(stat(second), QStringLiteral("1"));
+    // One header per row: the first run stopped before the second row, the new run sent it once.
+    int headers = 0;
+    for (const QByteArray& c : modemA_.received())
+        if (c.startsWith("AT+CMGS=")) ++headers;
+    EXPECT_EQ(headers, 3);
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("Total 2 messages are sent successfully"));
+}
+
+}  // namespace
