@@ -196,6 +196,34 @@ QString FormatDate(const QDate& date, QStringView pattern) {
     return out;
 }
 
+QString FormatTime(const QTime& time, QStringView pattern) {
+    if (!time.isValid()) return QString();
+    static constexpr QStringView kAmPm = u"AM/PM";
+    const bool twelveHour = pattern.contains(kAmPm, Qt::CaseInsensitive);
+    const int hour = twelveHour ? (time.hour() + 11) % 12 + 1 : time.hour();
+    auto number = [](int value, qsizetype digits) {
+        return digits == 1 ? QString::number(value) : QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
+    QString out;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        if (pattern.mid(i).startsWith(kAmPm, Qt::CaseInsensitive)) {
+            out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            i += kAmPm.size();
+            continue;
+        }
+        const QChar c = pattern.at(i).toLower();
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run).toLower() == c) ++run;
+        i += run;
+        if (c == u'h' && run <= 2) out += number(hour, run);
+        else if (c == u'n' && run <= 2) out += number(time.minute(), run);
+        else if (c == u's' && run <= 2) out += number(time.second(), run);
+        else out += pattern.mid(i - run, run).toString();
+    }
+    return out;
+}
+
 QDate ParseDate(const QString& text) {
     static const QRegularExpression dayFirst(
         QStringLiteral("^\\s*(\\d{1,2})[-/. ]([A-Za-z]{3,9}|\\d{1,2})[-/. ](\\d{4}|\\d{2})\\s*$"));

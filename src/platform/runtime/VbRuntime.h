@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTime>
 #include <QStringView>
 
 namespace vb {
@@ -45,6 +46,13 @@ QString MonthAbbrev(int month);
 // gives "15-Aug-2012", "dd-MMM-yy" "15-Aug-12" and "dd-mm-yyyy" "15-08-2012". An invalid
 // date gives the empty text.
 QString FormatDate(const QDate& date, QStringView pattern);
+
+// A time of day in one of the time patterns of the program: h/hh (hour), n/nn (minutes), s/ss
+// (seconds), in either letter case, one or two letters giving no or a leading zero; "AM/PM"
+// switches the hour to the 12-hour clock and stands for AM or PM. Anything else stands as
+// written. So "h:n AM/PM" gives "9:5 AM" for 09:05 and "12:0 AM" for midnight, and "hh:nn"
+// gives "14:30". An invalid time gives the empty text.
+QString FormatTime(const QTime& time, QStringView pattern);
 
 // Reads a date written as "15-Aug-2012", "15-Aug-12", "15-08-2012" or "2012-08-15" (also with
 // "/" or "." between the parts and month names in any letter case). Two-digit years 00..29 are

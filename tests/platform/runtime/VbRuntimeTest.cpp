@@ -115,6 +115,25 @@ TEST_F(DateTest, FormatsInEnglishWhateverTheLocale) {
             << c.pattern;
 }
 
+TEST_F(DateTest, FormatsTimesOfDayInTwelveAndTwentyFourHourForms) {
+    const struct {
+        QTime time;
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {QTime(9, 5), "h:n AM/PM", "9:5 AM"},       {QTime(14, 30), "h:n AM/PM", "2:30 PM"},
+        {QTime(0, 0), "h:n AM/PM", "12:0 AM"},      {QTime(0, 59), "h:n AM/PM", "12:59 AM"},
+        {QTime(11, 59), "h:n AM/PM", "11:59 AM"},   {QTime(12, 0), "h:n AM/PM", "12:0 PM"},
+        {QTime(12, 1), "h:n AM/PM", "12:1 PM"},     {QTime(23, 59), "h:n AM/PM", "11:59 PM"},
+        {QTime(9, 5), "hh:nn", "09:05"},            {QTime(14, 30), "HH:NN", "14:30"},
+        {QTime(0, 0), "hh:nn", "00:00"},            {QTime(13, 4, 7), "hh:nn:ss", "13:04:07"},
+        {QTime(13, 4), "hh:nn am/pm", "01:04 PM"},  {QTime(), "h:n AM/PM", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::FormatTime(c.time, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
+            << c.pattern << " " << c.time.toString().toStdString();
+}
+
 TEST_F(DateTest, ReadsTheProgramsDateForms) {
     const struct {
         const char* text;
