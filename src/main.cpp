@@ -11,6 +11,7 @@
 #include "shell/frmLogin.h"
 #include "common/frmProgress.h"
 #include "shell/frmSplash.h"
+#include "exams/frmTimeTable.h"
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
 #include "maintenance/frmRestore.h"
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
     // The admission window: New Admissions and the Admission Register year lists.
     services.windows.insert(QStringLiteral("frmStudents"),
                             [](AppState& state, QWidget* parent) { return MakeStudentsWindow(state, parent); });
+    // Academic > Examination Time Table.
+    services.windows.insert(QStringLiteral("frmTimeTable"),
+                            [](AppState& state, QWidget* parent) { return MakeTimeTableWindow(state, parent); });
     // Staff Information > Staff Register.
     services.windows.insert(QStringLiteral("frmStaff"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmStaff(state, parent); });

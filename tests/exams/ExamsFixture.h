@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
         UpgradeDatabase(*app_.gCn);
+        prompts_.clear();  // the upgrade's news
         app_.gDataFolder = folders_.dataFolder();
         app_.gPhotoFolder = folders_.dataFolder() + QStringLiteral("/Photo");
         app_.gAcademicYear = QStringLiteral("2016-17");
