@@ -11,6 +11,7 @@
 #include "shell/frmLogin.h"
 #include "common/frmProgress.h"
 #include "shell/frmSplash.h"
+#include "exams/frmHallTicket.h"
 #include "exams/frmTimeTable.h"
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     // Academic > Examination Time Table.
     services.windows.insert(QStringLiteral("frmTimeTable"),
                             [](AppState& state, QWidget* parent) { return MakeTimeTableWindow(state, parent); });
+    // Reports > Office Use > Hall Ticket.
+    services.windows.insert(QStringLiteral("frmHallTicket"),
+                            [](AppState& state, QWidget* parent) { return MakeHallTicketWindow(state, parent); });
     // Staff Information > Staff Register.
     services.windows.insert(QStringLiteral("frmStaff"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmStaff(state, parent); });

@@ -33,6 +33,10 @@ void ShowTCReport(AppState& app, qint32 studentId, QWidget* parent) {
     launch(app, parent, [&](frmRepBase& w) { w.ShowTC(studentId); });
 }
 
+void ShowHallTicketReport(AppState& app, const QString& examName, QWidget* parent) {
+    launch(app, parent, [&](frmRepBase& w) { w.HallTicket(examName); });
+}
+
 void ShowFeeReceiptReport(AppState& app, const QString& receiptId, QWidget* parent) {
     launch(app, parent, [&](frmRepBase& w) { w.FeeReceipt(receiptId); });
 }

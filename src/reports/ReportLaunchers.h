@@ -12,4 +12,6 @@ void ShowReport(AppState& app, const QString& file, const QString& formula, QWid
 void ShowSpecialReport(AppState& app, const QString& file, bool withYear, QWidget* parent = nullptr);
 void ShowAdmRegReport(AppState& app, qint16 year, QWidget* parent = nullptr);
 void ShowTCReport(AppState& app, qint32 studentId, QWidget* parent = nullptr);
+// The hall tickets of the rows in tmprp2, under the examination text; modal.
+void ShowHallTicketReport(AppState& app, const QString& examName, QWidget* parent = nullptr);
 void ShowFeeReceiptReport(AppState& app, const QString& receiptId, QWidget* parent = nullptr);

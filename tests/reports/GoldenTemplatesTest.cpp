@@ -3,7 +3,9 @@
 // same commit: run with TARNEVA_UPDATE_GOLDEN=1 to rewrite them, then review the difference.
 #include "CollegeFixture.h"
 
+#include "exams/HallTickets.h"
 #include "platform/report/PagePainter.h"
+#include "shell/DatabaseUpgrade.h"
 
 #include <QFile>
 
@@ -62,6 +64,57 @@ TEST_F(CollegeTest, ApprovalList) {
     w->ShowSpecialRep(QStringLiteral("Approval.rpt"), true);
     ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
     compareWithReference(QStringLiteral("Approval"), w->pages());
+}
+
+// The examination time table of both years: dated subjects in date and time order, times in the
+// hall tickets' form; the empty rows the time-table window makes are not printed.
+TEST_F(CollegeTest, ExaminationTimeTable) {
+    UpgradeDatabase(*app_.gCn);
+    const struct {
+        const char* code;
+        int puc;
+        const char* date;
+        const char* start;
+        const char* end;
+    } rows[] = {
+        {"28", 1, "2013-03-04", "14:00:00", "17:15:00"}, {"01", 1, "2013-03-01", "09:05:00", "12:20:00"},
+        {"02", 1, "2013-03-02", "10:00:00", "13:15:00"}, {"29", 1, "2013-03-04", "09:30:00", "12:45:00"},
+        {"30", 1, nullptr, nullptr, nullptr},             {"01", 2, "2013-03-11", "00:00:00", "12:00:00"},
+        {"32", 2, "2013-03-12", "11:59:00", nullptr},
+    };
+    for (const auto& r : rows) {
+        auto value = [](const char* text) { return text ? QVariant(QString::fromLatin1(text)) : QVariant(); };
+        app_.gCn->exec(QStringLiteral("INSERT INTO timetable (code, puc, edate, etime1, etime2) VALUES (?, ?, ?, ?, ?)"),
+                       {QString::fromLatin1(r.code), r.puc, value(r.date), value(r.start), value(r.end)});
+    }
+    auto w = window();
+    w->MyReport(QStringLiteral("timetable.rpt"), QString());
+    ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
+    compareWithReference(QStringLiteral("timetable"), w->pages());
+}
+
+// Hall tickets of three students of a first-year class as the hall-ticket window writes them:
+// one with a photo of 2012, one without a photo, one with a photo of 2013.
+TEST_F(CollegeTest, HallTickets) {
+    UpgradeDatabase(*app_.gCn);
+    db::Database& db = *app_.gCn;
+    int roll = 0;
+    for (const int sid : {1, 5, 40000})
+        db.exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo) VALUES ('2012-13', ?, '1-A', ?)"),
+                {sid, ++roll});
+    db.exec(QStringLiteral("INSERT INTO timetable (code, puc, edate, etime1, etime2) VALUES "
+                           "('01', 1, '2013-03-01', '09:05:00', '12:20:00'), ('02', 1, NULL, NULL, NULL), "
+                           "('06', 1, '2013-03-04', '14:00:00', '17:15:00'), ('07', 1, '2013-03-05', '10:00:00', '13:15:00'), "
+                           "('09', 1, '2013-03-07', '10:00:00', '13:15:00'), ('08', 2, '2013-03-06', '10:00:00', '13:15:00')"));
+    EXPECT_EQ(exams::WriteHallTicketRows(db, {1, 5, 40000}, QStringLiteral("1-A"), app_.gAcademicYear, app_.gCollegeCode),
+              15);
+    auto w = window();
+    w->HallTicket(QStringLiteral("FEB - 2013"));
+    ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].modal);
+    EXPECT_EQ(w->pages().pageCount(), 3);
+    compareWithReference(QStringLiteral("hallticket"), w->pages());
 }
 
 }  // namespace
