@@ -5,11 +5,10 @@
 #include "platform/db/Database.h"
 #include "platform/net/Download.h"
 #include "platform/net/NetSettings.h"
-#include "platform/runtime/AppPaths.h"
 #include "platform/ui/Prompts.h"
 #include "reports/ReportLaunchers.h"
 #include "common/AppState.h"
-#include "common/FileHelpers.h"
+#include "common/ProgramClip.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMovie>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -113,23 +111,13 @@ frmTimeTable::~frmTimeTable() = default;
 
 int frmTimeTable::chosenYear() const { return optYear_[0]->isChecked() ? 1 : 2; }
 
-void frmTimeTable::playClip() {
-    Animation1_->show();
-    const QString clip = FindIgnoringCase(paths::programFolder() + QStringLiteral("/net.dat"));
-    if (clip.isEmpty()) return;
-    clip_ = new QMovie(clip, QByteArray(), this);
-    connect(clip_, &QMovie::finished, clip_, &QMovie::start);  // an endless loop
-    Animation1_->setMovie(clip_);
-    clip_->start();
-}
-
 void frmTimeTable::Timer1_Timer() {
     Timer1_->stop();
     if (downloading_) return;
     downloading_ = true;
     requestRunning_ = true;
     cancelRequested_ = false;
-    playClip();
+    PlayProgramClip(Animation1_, QStringLiteral("net.dat"));
     lblProg_->setText(QStringLiteral("Checking connection to server..."));
     QApplication::processEvents();
 
@@ -174,12 +162,7 @@ void frmTimeTable::Timer1_Timer() {
 
 void frmTimeTable::endDownload() {
     QTimer::singleShot(timeTableRestMs, this, [this] {
-        if (clip_) {
-            clip_->stop();
-            Animation1_->setMovie(nullptr);
-            clip_->deleteLater();
-            clip_ = nullptr;
-        }
+        StopProgramClip(Animation1_);
         lblProg_->clear();
         downloading_ = false;
     });

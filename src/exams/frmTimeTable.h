@@ -12,7 +12,6 @@
 
 class QCheckBox;
 class QLabel;
-class QMovie;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -41,7 +40,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void playClip();
     void endDownload();
     int chosenYear() const;
 
@@ -55,7 +53,6 @@ private:
     QPushButton* cmdSave_ = nullptr;
     QPushButton* cmdPrint_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
-    QMovie* clip_ = nullptr;
 
     // The downloaded records, kept until the window closes.
     std::vector<QStringList> records_;

@@ -10,6 +10,7 @@
 #include "TemplateDatabase.h"
 
 #include <QString>
+#include <QWidget>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,13 @@ protected:
     }
 
     db::Database& db() { return *app_.gCn; }
+    // A control of a window by its name.
+    template <typename T>
+    static T* namedChild(QWidget* window, const char* name) {
+        T* w = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values); }
     int count(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toInt(); }
     // The number of catalogue subjects that the stored view lists.

@@ -61,9 +61,7 @@ protected:
     }
     template <typename T>
     T* child(const char* name) {
-        T* w = window_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return namedChild<T>(window_, name);
     }
     // A choice in a drop-down list, as the user makes it.
     void choose(const char* list, int index) {

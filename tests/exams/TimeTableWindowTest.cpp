@@ -33,6 +33,14 @@ const QString kPath = QStringLiteral("/puctt.csv");
 const QByteArray kFile = "01|English|01-03-2017|10:00|13:15|02-03-2017|2:00 PM|5:15 PM;\r\n"
                          "28|Mathematics|04-Mar-2017|9:05 AM|12:20 PM|2017-03-06|14:00|17:15;\r\n";
 
+// A reply with a status and a body.
+LocalHttpServer::Reply answer(int status, const QByteArray& body) {
+    LocalHttpServer::Reply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
+
 class TimeTableWindowTest : public ExamsTest {
 protected:
     void SetUp() override {
@@ -60,9 +68,7 @@ protected:
     }
     template <typename T>
     T* child(const char* name) {
-        T* w = window_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return namedChild<T>(window_, name);
     }
     QString status() { return child<QLabel>("lblProg")->text(); }
     QTreeWidget* list() { return child<QTreeWidget>("lstTimeTable"); }
@@ -83,12 +89,13 @@ protected:
 
 }  // namespace exams_window_test
 
+using exams_window_test::answer;
 using exams_window_test::kFile;
 using exams_window_test::kPath;
 using exams_window_test::TimeTableWindowTest;
 
 TEST_F(TimeTableWindowTest, DownloadsOneSecondAfterOpeningThenShowsTheViewsAndSaves) {
-    server_.setReply(kPath, {200, kFile});
+    server_.setReply(kPath, answer(200, kFile));
     open(true);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Time Table"));
     EXPECT_EQ(child<QTimer>("Timer1")->interval(), 1000);
@@ -106,7 +113,8 @@ TEST_F(TimeTableWindowTest, DownloadsOneSecondAfterOpeningThenShowsTheViewsAndSa
     EXPECT_FALSE(child<QCheckBox>("chkImport")->isChecked());
     EXPECT_EQ(list()->topLevelItemCount(), listedSubjects());
     ASSERT_TRUE(waitForRest());
-    EXPECT_EQ(child<QLabel>("Animation1")->movie(), nullptr);
+    EXPECT_FALSE(child<QLabel>("Animation1")->isVisible());
+    EXPECT_NE(child<QLabel>("Animation1")->movie()->state(), QMovie::Running);
 
     QTest::mouseClick(child<QCheckBox>("chkImport"), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(list()->topLevelItemCount(), 2);
@@ -129,9 +137,9 @@ TEST_F(TimeTableWindowTest, DownloadsOneSecondAfterOpeningThenShowsTheViewsAndSa
 }
 
 TEST_F(TimeTableWindowTest, AnswersWithoutATimeTableKeepTheStoredOne) {
-    LocalHttpServer::Reply cut{200, "01|English|01-03-2017|10:00|13:15;"};
+    LocalHttpServer::Reply cut = answer(200, "01|English|01-03-2017|10:00|13:15;");
     cut.announcedLength = 5000;
-    LocalHttpServer::Reply stalled{200, QByteArray()};
+    LocalHttpServer::Reply stalled = answer(200, QByteArray());
     stalled.stall = true;
     stalled.announcedLength = 100;
     const struct {
@@ -140,12 +148,12 @@ TEST_F(TimeTableWindowTest, AnswersWithoutATimeTableKeepTheStoredOne) {
         QString base;  // instead of the server's
         bool notFound;
     } cases[] = {
-        {"404 page", {200, "<html><h1>404 Not Found</h1></html>"}, QString(), true},
-        {"404 status", {404, "gone"}, QString(), true},
-        {"500 page", {500, "<html><body>Internal Server Error;</body></html>"}, QString(), false},
+        {"404 page", answer(200, "<html><h1>404 Not Found</h1></html>"), QString(), true},
+        {"404 status", answer(404, "gone"), QString(), true},
+        {"500 page", answer(500, "<html><body>Internal Server Error;</body></html>"), QString(), false},
         {"cut short", cut, QString(), false},
         {"time-out", stalled, QString(), false},
-        {"too large", {200, QByteArray(300 * 1024, 'x') + ";"}, QString(), false},
+        {"too large", answer(200, QByteArray(300 * 1024, 'x') + ";"), QString(), false},
         {"closed port", {}, QStringLiteral("http://127.0.0.1:1/"), false},
         {"no server set", {}, QStringLiteral("-"), false},
     };
@@ -173,7 +181,7 @@ TEST_F(TimeTableWindowTest, AnswersWithoutATimeTableKeepTheStoredOne) {
 }
 
 TEST_F(TimeTableWindowTest, ADownloadWithoutUsableRecordsKeepsTheStoredTable) {
-    server_.setReply(kPath, {200, "<html>maintenance</html>"});
+    server_.setReply(kPath, answer(200, "<html>maintenance</html>"));
     open();
     window_->Timer1_Timer();
     EXPECT_EQ(status(), QStringLiteral("Time table loaded"));
@@ -186,7 +194,7 @@ TEST_F(TimeTableWindowTest, ADownloadWithoutUsableRecordsKeepsTheStoredTable) {
 }
 
 TEST_F(TimeTableWindowTest, ClosingTheWindowStopsTheRequest) {
-    LocalHttpServer::Reply stalled{200, QByteArray()};
+    LocalHttpServer::Reply stalled = answer(200, QByteArray());
     stalled.stall = true;
     stalled.announcedLength = 100;
     server_.setReply(kPath, stalled);
