@@ -233,7 +233,7 @@ TEST_F(BackupTest, AnEmptyPhotoFolderMeansThePhotoFolderOfTheDataFolder) {
 }
 
 TEST_F(BackupTest, AFailedPhotoStepKeepsTheDatabaseArchiveAndGoesOn) {
-    for (const QString folder : {QStringLiteral("gone"), QString()}) {
+    for (const QString& folder : {QStringLiteral("gone"), QString()}) {
         SCOPED_TRACE(folder.toStdString());
         QDir(data(QStringLiteral("Photo"))).removeRecursively();  // an empty name means this one
         app_.gPhotoFolder = folder.isEmpty() ? folder : data(folder);

@@ -180,7 +180,7 @@ TEST_F(RestoreTest, MaintenanceWindowsShowTheirCaptionsAndEntriesWhole) {
     for (QWidget* w : std::initializer_list<QWidget*>{&restore, &comment, &progress}) {
         SCOPED_TRACE(w->objectName().toStdString());
         w->show();
-        QTest::qWaitForWindowExposed(w);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         const QStringList cuts = testing_support::CutTexts(w);
         EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
     }

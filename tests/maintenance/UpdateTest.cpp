@@ -86,7 +86,7 @@ TEST(UpdateInfoTest, OffersOnlyANewerVersionComparedPartByPart) {
         const UpdateInfo info = ReadUpdateInfo(path, c.running);
         EXPECT_EQ(info.outcome, c.outcome);
         EXPECT_FALSE(QFileInfo::exists(path));
-        if (c.outcome == O::Offered) EXPECT_EQ(info.offered.dotted(), c.offered);
+        if (c.outcome == O::Offered) { EXPECT_EQ(info.offered.dotted(), c.offered); }
         EXPECT_EQ(info.message, c.outcome == O::NoInformation ? QStringLiteral("No Update information found")
                                 : c.outcome == O::UpToDate    ? QStringLiteral("Software is upto date")
                                                               : QString());
@@ -280,8 +280,9 @@ TEST_F(UpdateWindowTest, AnUpdaterThatCannotBeVerifiedIsNeverStarted) {
         ASSERT_TRUE(process()->isEnabled());
         process()->click();
         EXPECT_EQ(text("lblInfo"), c.info);
-        if (c.name != QLatin1String("no digest") && c.name != QLatin1String("malformed digest"))
+        if (c.name != QLatin1String("no digest") && c.name != QLatin1String("malformed digest")) {
             EXPECT_EQ(text("lblProg"), QStringLiteral("Download Filed !"));
+        }
         EXPECT_TRUE(started_.isEmpty());
         EXPECT_EQ(ended_, 0);
         EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("update.exe"))));

@@ -218,14 +218,15 @@ TEST_F(UploadWindowTest, AnAnswerThatGivesNoAccountEndsInTheFailureEnd) {
             EXPECT_TRUE(prompts_.shown().isEmpty());
         } else {
             ASSERT_EQ(prompts_.shown().size(), 1);
-            if (c.message != QLatin1String("*")) EXPECT_EQ(prompts_.last().text, c.message);
+            if (c.message != QLatin1String("*")) { EXPECT_EQ(prompts_.last().text, c.message); }
             EXPECT_FALSE(prompts_.last().text.isEmpty());
             EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
             EXPECT_EQ(prompts_.last().title, c.name == QLatin1String("no answer") ? QStringLiteral("Error")
                                                                                  : QStringLiteral("Upload Data"));
         }
-        if (c.name == QLatin1String("no answer"))
+        if (c.name == QLatin1String("no answer")) {
             EXPECT_TRUE(log().contains(QRegularExpression(QStringLiteral("Error:     0\n    \\S")))) << log().toStdString();
+        }
         expectCleanEnd();
         expectClosesWithoutAsking();
         settings::setText(QLatin1String(net::ServerBaseUrlSettingName), http_.baseUrl());

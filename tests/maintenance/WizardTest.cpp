@@ -205,7 +205,7 @@ TEST_F(WizardTest, DetailsAreCheckedAndSaved) {
 
 TEST_F(WizardTest, ShowsItsCaptionsAndEntriesWhole) {
     wizard_.show();
-    QTest::qWaitForWindowExposed(&wizard_);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard_));
     toCodePage(QStringLiteral("AB12"));
     QStringList cuts = testing_support::CutTexts(&wizard_);
     next();

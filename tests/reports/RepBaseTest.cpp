@@ -238,7 +238,7 @@ TEST_F(CollegeTest, TheBindingsOfAFirstTemplateDoNotFireOnASecond) {
 
 TEST_F(CollegeTest, AnEmptyOrRelativePhotoFolderMeansThePhotosInTheDataFolder) {
     writeTemplate(QStringLiteral("tc.rpt"), kTcTemplate);
-    for (const QString folder : {QString(), QStringLiteral("Photo")}) {
+    for (const QString& folder : {QString(), QStringLiteral("Photo")}) {
         app_.gPhotoFolder = folder;
         auto w = window();
         w->ShowTC(1);
@@ -427,7 +427,7 @@ TEST_F(CollegeTest, TheReportWindowShowsItsCaptionsWhole) {
     auto w = window();
     w->AdmReg(0);
     w->show();
-    QTest::qWaitForWindowExposed(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     const QStringList cuts = testing_support::CutTexts(w.get());
     EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
 }

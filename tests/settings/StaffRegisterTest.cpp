@@ -375,7 +375,7 @@ TEST_F(StaffRegisterTest, DatabaseFailuresAreReportedAndTheWindowStaysUsable) {
 TEST_F(StaffRegisterTest, ShowsItsCaptionsAndEntriesWhole) {
     addRow(QStringLiteral("Asha Rao"), QStringLiteral("asha"), 2, QStringLiteral("secret"));
     frmStaff& w = open();
-    QTest::qWaitForWindowExposed(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QStringList cuts = testing_support::CutTextsOnEveryTab(&w);
     EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
 }

@@ -355,7 +355,7 @@ TEST_F(WindowTest, ShowsItsCaptionsAndEntriesWhole) {
     db().exec(QStringLiteral("INSERT INTO Schemes (Course, SCH, Code, Intake) VALUES ('Science', 3, '28293031', 120)"));
     db().exec(QStringLiteral("INSERT INTO Schemes (Course, SCH, Code, Intake) VALUES ('Commerce', 2, '22232425', 80)"));
     open();
-    QTest::qWaitForWindowExposed(window_.data());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.data()));
     QStringList cuts = testing_support::CutTextsOnEveryTab(window_.data());
     child<QTabWidget>("SSTab1")->setCurrentIndex(2);
     auto* courses = child<QTreeWidget>("lstSchemes");

@@ -777,7 +777,7 @@ TEST_F(MainWindowTest, WindowsShowTheirCaptionsAndEntriesWhole) {
     for (const auto& w : windows) {
         SCOPED_TRACE(w->objectName().toStdString());
         w->show();
-        QTest::qWaitForWindowExposed(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         const QStringList cuts = testing_support::CutTexts(w.get());
         EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
     }

@@ -141,7 +141,7 @@ TEST_F(DownloadTest, BodiesOverTheCallersLimitAreRefused) {
     server_.setReply(QStringLiteral("/unannounced.bin"), {.body = sample(5000), .unannounced = true});
     server_.setReply(QStringLiteral("/fits.bin"), {.body = sample(4000), .unannounced = true});
     options_.maxBytes = 4000;
-    for (const QString path : {QStringLiteral("announced.bin"), QStringLiteral("unannounced.bin")}) {
+    for (const QString& path : {QStringLiteral("announced.bin"), QStringLiteral("unannounced.bin")}) {
         SCOPED_TRACE(path.toStdString());
         writeTarget("the old file");
         net::Result r = net::downloadFile(url(path), target(), options_);
