@@ -3,6 +3,7 @@
 #include "admission/frmStudents.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
+#include "reports/AdmissionStatistics.h"
 #include "reports/ReportLaunchers.h"
 #include "common/AppState.h"
 #include "shell/MainWindowServices.h"
@@ -50,6 +51,12 @@ int main(int argc, char** argv) {
         ShowSpecialReport(state, file, withYear, mdiMain::instance());
     };
     services.showAdmRegReport = [](AppState& state, qint16 year) { ShowAdmRegReport(state, year, mdiMain::instance()); };
+    services.buildAdmStatByCategory = [](AppState& state, const QString& year, bool detailed) {
+        BuildAdmStatByCategory(state, year, detailed, mdiMain::instance());
+    };
+    services.buildAdmStatByCaste = [](AppState& state, const QString& year, bool detailed) {
+        BuildAdmStatByCaste(state, year, detailed, mdiMain::instance());
+    };
     // System > Settings and the institution information sheet.
     services.windows.insert(QStringLiteral("frmSchoolInfo"),
                             [](AppState& state, QWidget* parent) { return MakeSchoolInfoWindow(state, parent); });

@@ -41,6 +41,8 @@ struct AppState {
 
     float gExt = 0;
     float gMarksMode = 0;
+    // Stored by some commands before they start a report; nothing reads it.
+    float gReportMode = 0;
     QString gPromoMode;
     QString gReportName;
 

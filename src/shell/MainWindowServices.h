@@ -33,7 +33,8 @@ struct MainWindowServices {
     std::function<void(AppState&, const QString& templateFile, bool useYear)> showSpecialReport;
     // The admission register of one year (0: every year).
     std::function<void(AppState&, qint16 year)> showAdmRegReport;
-    // Admission statistics of register gExt for a four-character year.
+    // Admission statistics of register gExt. The length of the year text chooses the source:
+    // four characters (a calendar year) count the register, any other the key list of that year.
     std::function<void(AppState&, const QString& year, bool detailed)> buildAdmStatByCategory;
     std::function<void(AppState&, const QString& year, bool detailed)> buildAdmStatByCaste;
     std::function<void(AppState&)> buildSelectionList;

@@ -412,6 +412,8 @@ void mdiMain::verificationReport(int kind) {
 void mdiMain::admissionStatistics(int kind, bool checkYear, bool byCaste) {
     if (checkYear && !academicYearChecked()) return;
     app_.gExt = static_cast<float>(kind);
+    // The external register's commands mark the report they start.
+    if (kind == 1) app_.gReportMode = byCaste ? 3 : 2;
     const bool detailed = ui::msgBox(QStringLiteral("Prepare Detailed admission statistics ?"), ui::Buttons::YesNo,
                                      ui::Icon::None, QStringLiteral("Admission Statistics"), this) == ui::Answer::Yes;
     if (byCaste)

@@ -1,7 +1,9 @@
 // The templates of the program laid out over the sample college, compared page by page with the
 // reference dumps in tests/data/reports. A deliberate layout change updates the reference in the
 // same commit: run with TARNEVA_UPDATE_GOLDEN=1 to rewrite them, then review the difference.
-#include "CollegeFixture.h"
+#include "StatisticsCollege.h"
+
+#include "reports/AdmissionStatistics.h"
 
 #include "exams/HallTickets.h"
 #include "platform/report/PagePainter.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 
 using college_test::CollegeTest;
+using college_test::StatisticsCollegeTest;
 
 namespace {
 
@@ -115,6 +118,29 @@ TEST_F(CollegeTest, HallTickets) {
     EXPECT_TRUE(shown_[0].modal);
     EXPECT_EQ(w->pages().pageCount(), 3);
     compareWithReference(QStringLiteral("hallticket"), w->pages());
+}
+
+// The statistics as their builders leave them: the report window they open, laid out.
+TEST_F(StatisticsCollegeTest, AdmissionStatisticsTemplates) {
+    struct Case {
+        const char* reference;
+        bool byCaste;
+        const char* year;
+        bool detailed;
+    };
+    const Case cases[] = {{"AdmStatCat", false, "2016", true},
+                          {"AdmStatCat-summary", false, "2016", false},
+                          {"AdmStatCast", true, "2016-17", true}};
+    for (const Case& c : cases) {
+        shown_.clear();
+        if (c.byCaste) BuildAdmStatByCaste(app_, QString::fromLatin1(c.year), c.detailed, nullptr, 0);
+        else BuildAdmStatByCategory(app_, QString::fromLatin1(c.year), c.detailed, nullptr, 0);
+        ASSERT_EQ(shown_.size(), 1u) << c.reference;
+        std::unique_ptr<frmRepBase> w(shown_[0].window);
+        ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
+        EXPECT_EQ(w->pages().pageSize, QSizeF(297, 210)) << c.reference;
+        compareWithReference(QString::fromLatin1(c.reference), w->pages());
+    }
 }
 
 }  // namespace

@@ -15,7 +15,10 @@ protected:
         return report::Report(report::parseTemplate(
             "<report><data><query>SELECT 1 AS x</query></data></report>", QStringLiteral("x.rpt"), QString()));
     }
-    qint64 rows() { return app_.gCn->scalar(QStringLiteral("SELECT COUNT(*) FROM prndef")).toLongLong(); }
+    // The rows beside those the template delivers for its landscape reports.
+    qint64 rows() {
+        return app_.gCn->scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt NOT LIKE 'AdmStat%'")).toLongLong();
+    }
 };
 
 TEST_F(PrinterDefaults, ATemplateNeverSetUpGetsTheDefaults) {
@@ -55,7 +58,7 @@ TEST_F(PrinterDefaults, NamesWithQuotesAreStoredAsTheyAre) {
     report::Report back = report();
     ApplyPrinterDefaults(*app_.gCn, back, name);
     EXPECT_EQ(back.printerCodes(), r.printerCodes());
-    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT rpt FROM prndef")).toString(), name);
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT rpt FROM prndef WHERE rpt NOT LIKE 'AdmStat%'")).toString(), name);
 }
 
 TEST_F(PrinterDefaults, AMissingTableGivesTheDefaultsAndASaveFails) {

@@ -344,7 +344,7 @@ TEST_F(CollegeTest, PrinterSettingsSaveUnderTheWindowsOwnTemplateOnlyWhenConfirm
         return false;  // cancelled
     };
     older->printerSettings();
-    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT COUNT(*) FROM prndef")).toInt(), 0);
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt = 'AdmReg.rpt'")).toInt(), 0);
     EXPECT_EQ(older->pages().pageSize, QSizeF(210, 297));  // refreshed, unchanged
 
     reports::seams().pageSetupDialog = [](QPrinter& p, QWidget*) {
@@ -353,7 +353,8 @@ TEST_F(CollegeTest, PrinterSettingsSaveUnderTheWindowsOwnTemplateOnlyWhenConfirm
         return true;
     };
     older->printerSettings();
-    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT rpt || ',' || psz || ',' || por FROM prndef")).toString(),
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT rpt || ',' || psz || ',' || por FROM prndef WHERE rpt = 'AdmReg.rpt'"))
+                  .toString(),
               QStringLiteral("AdmReg.rpt,8,2"));
     EXPECT_EQ(older->pages().pageSize, QSizeF(420, 297));  // laid out again on the new page
 

@@ -473,8 +473,15 @@ TEST_F(MainWindowTest, ReportCommandsAndTheAcademicYearCheck) {
     EXPECT_EQ(prompts_.last().title, QStringLiteral("Admission Statistics"));
     EXPECT_EQ(prompts_.last().buttons, ui::Buttons::YesNo);
     EXPECT_EQ(prompts_.last().icon, ui::Icon::None);
+    EXPECT_EQ(app_.gReportMode, 2);  // the external register's statistics
     EXPECT_EQ(reports_, (QStringList{"OMREntry.rpt 0 ext=1", "Approval.rpt 1 ext=0", "Approval.rpt 1 ext=1",
                                      "Category 2016 1 ext=1"}));
+    // The caste item of the external register, under its hidden menu.
+    reports_.clear();
+    prompts_.setNextAnswer(ui::Answer::No);
+    w.item(QStringLiteral("mnuXStatCast"))->trigger();
+    EXPECT_EQ(reports_, QStringList{QStringLiteral("Caste 2016 0 ext=1")});
+    EXPECT_EQ(app_.gReportMode, 3);
 
     // Without an academic year the verification and statistics commands stop at the check.
     reports_.clear();

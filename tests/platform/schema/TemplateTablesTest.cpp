@@ -121,8 +121,13 @@ TEST_F(TemplateTest, LeavesWhatTheUpgradeAddsToTheUpgrade) {
 
 TEST_F(TemplateTest, RecordTablesStartEmpty) {
     for (const char* table : {"Students", "KeyList", "Schemes", "iao", "iam", "regTC", "SMSCenter", "RNAllot",
-                              "prndef", "tmprp1", "tmprp2", "tmprp3", "ML", "MM", "Attend"})
+                              "tmprp1", "tmprp2", "tmprp3", "ML", "MM", "Attend"})
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))), 0) << table;
+    // The printer defaults hold only the rows that keep the landscape templates landscape.
+    EXPECT_EQ(cn_->scalar(QStringLiteral("SELECT group_concat(rpt || ',' || psz || ',' || por || ',' || psr || ',' || pdx, ';') "
+                                         "FROM (SELECT * FROM prndef ORDER BY rpt)"))
+                  .toString(),
+              QStringLiteral("AdmStatCast.rpt,0,0,7,0;AdmStatCat.rpt,0,0,7,0"));
 }
 
 TEST_F(TemplateTest, TextComparisonsIgnoreCase) {
