@@ -27,14 +27,14 @@ bool hasObject(const report::Template& t, const QString& section, const QString&
 ReportOpening::ReportOpening(AppState& app, QString programFolder, QString kannadaFont)
     : app_(app), programFolder_(std::move(programFolder)), kannadaFont_(std::move(kannadaFont)) {}
 
-void ReportOpening::openTemplate(const QString& fileName) {
+void ReportOpening::openTemplate(const QString& fileName, const QString& path) {
     app_.gReportName = fileName;
     templateName_ = fileName;
     report_.reset();
     headerSection_.clear();
     detailSection_.clear();
     logoBound_ = pageNoBound_ = photoBound_ = dobWordsBound_ = false;
-    report_ = std::make_unique<report::Report>(report::Report::open(fileName, programFolder_));
+    report_ = std::make_unique<report::Report>(report::Report::open(path.isEmpty() ? fileName : path, programFolder_));
     report_->setKannadaFont(kannadaFont_);
     report_->setFormatHandler([this](report::SectionFormat& s) {
         // One section may carry both (a certificate's logo stands in its details).

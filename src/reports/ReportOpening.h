@@ -28,7 +28,9 @@ public:
     // spells it). Throws report::ReportError when it is missing or not valid.
     // The bindings of a template opened before are dropped: no handler of an earlier template
     // runs on this one.
-    void openTemplate(const QString& fileName);
+    // A path ("Reports/maa.rpt", relative to the program folder) opens the template there; its
+    // printer defaults and gReportName still go by fileName.
+    void openTemplate(const QString& fileName, const QString& path = QString());
     // Step 6: printer defaults saved under name (failures give the defaults).
     void applyPrinterDefaults(const QString& name);
     // Step 7: the engine runs on the program's own open connection, so there is nothing to log

@@ -8,12 +8,16 @@
 #include "platform/report/ReportError.h"
 #include "platform/runtime/AppPaths.h"
 #include "platform/ui/Prompts.h"
+#include "reports/LegacyReportData.h"
 #include "reports/PrinterDefaults.h"
 #include "reports/ReportSeams.h"
 #include "reports/ReportViewer.h"
 #include "common/AppState.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrinter>
@@ -252,6 +256,83 @@ void frmRepBase::FeeReceipt(const QString& receiptId) {
     }
     if (opening_.isOpen()) view();
     showWindow(true);
+}
+
+void frmRepBase::ShowAdmStat() {
+    const QString file = QStringLiteral("admstat.rpt");
+    try {
+        reports::seams().showProgress();
+        opening_.openTemplate(file);
+        opening_.applyPrinterDefaults(file);
+        opening_.logOn();
+        opening_.bindPageHeader(false);
+        opening_.setParameter(QStringLiteral("Address"), app_.gCollegeAddress);
+        opening_.setParameter(QStringLiteral("Razuvo"), app_.gCollegeName);
+        opening_.setParameter(QStringLiteral("cod"), app_.gCollegeCode);
+        viewOrThrow();
+        reports::seams().hideProgress();
+    } catch (const std::exception& e) {
+        reports::seams().hideProgress();
+        ui::warn(QStringLiteral("<#7532>") + describe(e), QStringLiteral("Admission Statistics"), this);
+        return;
+    }
+    showWindow(false);
+}
+
+void frmRepBase::ShowAttRep(const QString& classCode, const QVariant&) {
+    const QString file = QStringLiteral("maa.rpt");
+    app_.gReportMode = 10;
+    reports::seams().showProgress();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    try {
+        legacy::FillAttendanceStatement(app_, classCode);
+        // This one template lies in the folder "Reports" of the program folder.
+        opening_.openTemplate(file, QStringLiteral("Reports/") + file);
+        opening_.applyPrinterDefaults(file);
+        opening_.logOn();
+        opening_.bindPageHeader(false);
+        viewOrThrow();
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        reports::seams().hideProgress();
+        ui::warn(QStringLiteral("<#7533>") + describe(e), QStringLiteral("Attendance Report"), this);
+        return;
+    }
+    QEventLoop pause;
+    QTimer::singleShot(attendancePauseMs, &pause, &QEventLoop::quit);
+    pause.exec();
+    reports::seams().hideProgress();
+    QApplication::restoreOverrideCursor();
+    showWindow(true);
+}
+
+void frmRepBase::ProgressReport(bool final) {
+    const QString file = QStringLiteral("progress.rpt");
+    try {
+        reports::seams().showProgress();
+        legacy::FillEmptyLegacyMarks(app_);
+        opening_.openTemplate(file);
+        opening_.applyPrinterDefaults(file);
+        opening_.setParameter(QStringLiteral("Razuvo"), collegeWithPlace(QStringLiteral(", ")));
+        opening_.setParameter(QStringLiteral("Address"), app_.gCollegeAddress);
+        opening_.logOn();
+        // The logo stands in the details, loaded for every record.
+        opening_.bindPageHeader(false, QStringLiteral("D"));
+        // The end of the second term (final) or of the first term (mid-term) in the Info row.
+        const qint16 month = legacy::ReportMonthOf(app_.gRsInfo.field(final ? 4 : 2));
+        opening_.setParameter(QStringLiteral("AccYear"), app_.gAcademicYear);
+        opening_.setParameter(QStringLiteral("Test"), final ? 6 : 3);
+        opening_.setParameter(QStringLiteral("MON"), month);
+        reports::seams().hideProgress();
+        opening_.setParameter(QStringLiteral("cod"), app_.gCollegeCode);
+        viewOrThrow();
+    } catch (const std::exception& e) {
+        reports::seams().hideProgress();
+        ui::inform(QStringLiteral("<#7536>") + describe(e), QStringLiteral("Progress Report"), this);
+        return;
+    }
+    showWindow(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,6 +26,14 @@ public:
     void MyReport(const QString& file, const QString& formula);
     void HallTicket(const QString& examName);
     void FeeReceipt(const QString& receiptId);
+    // The older reports no menu offers: admissions by year and class, the monthly attendance
+    // statement of a class (the second argument is not used) and the progress report over the
+    // marks of table ML.
+    void ShowAdmStat();
+    void ShowAttRep(const QString& classCode, const QVariant& unused = QVariant());
+    void ProgressReport(bool final);
+    // The pause before the attendance statement is shown, with the windows still painting.
+    int attendancePauseMs = 500;
 
     // The menu commands.
     void printReport();
