@@ -82,8 +82,9 @@ protected:
             for (int c = 0; c < st.columnCount(); ++c) {
                 const QString name = st.columnName(c);
                 static const QRegularExpression counts(QStringLiteral("^(SL|M)[1-8]$"));
-                if (!kept.contains(name) && !counts.match(name).hasMatch())
+                if (!kept.contains(name) && !counts.match(name).hasMatch()) {
                     EXPECT_TRUE(st.isNull(c)) << name.toStdString() << " is set";
+                }
             }
             out << line;
         }
