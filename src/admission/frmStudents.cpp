@@ -53,10 +53,16 @@ void frmStudents::setSaveStudentRecord(SaveStudentRecordFn save) { studentSaver(
 
 void frmStudents::setBeep(std::function<void()> beep) { studentBeep() = std::move(beep); }
 
+bool frmStudents::SaveStudentRecord() {
+    if (const SaveStudentRecordFn& replaced = studentSaver()) return replaced(*this);
+    return storeEntry();
+}
+
 frmStudents::frmStudents(AppState& app, QWidget* parent)
     : QWidget(parent), app_(app), set_(admission::admissionStudents()) {
     buildWindow();
     wireCommands();
+    wireEntry();
     load();
 }
 
@@ -75,6 +81,7 @@ void frmStudents::wireCommands() {
     connect(cmdNext, &QPushButton::clicked, this, [this] { navigate(QStringLiteral("cmdNext")); });
     connect(cmdMoveLast, &QPushButton::clicked, this, [this] { navigate(QStringLiteral("cmdMoveLast")); });
     connect(cmdPayBill, &QPushButton::clicked, this, [this] { cmdPayBillClick(); });
+    connect(cmdAutoNo, &QPushButton::clicked, this, [this] { cmdAutoNoClick(); });
     connect(mnuSortName, &QAction::triggered, this, [this] { sortBy(true); });
     connect(mnuSortAdmit, &QAction::triggered, this, [this] { sortBy(false); });
     for (QComboBox* list : {lstEName, lstKName})
@@ -198,6 +205,7 @@ void frmStudents::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmStudents::eventFilter(QObject* watched, QEvent* event) {
+    if (entryEvent(watched, event)) return true;
     if (watched == imgName && event->type() == QEvent::MouseButtonPress) {
         mnuSort->popup(QCursor::pos());
         return true;
@@ -307,10 +315,7 @@ void frmStudents::cmdOKClick() {
     if (admFlag(cmdEdit) || admFlag(cmdNew)) {
         bool stored = false;
         try {
-            if (studentSaver())
-                stored = studentSaver()(*this);
-            else
-                ui::warn(QStringLiteral("This entry cannot be stored: saving is not available."), ui::kAppTitle, this);
+            stored = SaveStudentRecord();
         } catch (const std::exception& e) {
             ui::warn(admission::FailureText(e), ui::kAppTitle, this);
         }

@@ -4,8 +4,12 @@
 // entry, 3 edit. New, Edit and Delete follow the user's rights; the entry flags live in the
 // "Tag" property of cmdNew, cmdEdit and cmdCancel.
 
+#include "admission/StudentRecord.h"
 #include "admission/StudentSet.h"
 
+#include <QHash>
+#include <QSet>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -36,8 +40,8 @@ public:
     explicit frmStudents(AppState& app, QWidget* parent = nullptr);
     ~frmStudents() override;
 
-    // Stores the entry on the window: true when stored, false when refused (its message shown).
-    // The admission-entry work supplies it; without one an entry cannot be stored.
+    // Replaces the window's own save (SaveStudentRecord) with another, for tests; nullptr goes
+    // back to the window's own.
     using SaveStudentRecordFn = std::function<bool(frmStudents& window)>;
     static void setSaveStudentRecord(SaveStudentRecordFn save);
     // The beep of Next and Prev outside browse mode (QApplication::beep unless replaced).
@@ -63,6 +67,11 @@ public:
     void LoadCasteList();
     void FillNameList();
     void GotoStudent(int position);
+    // Checks the entry and writes it into Students (a new row in new mode, the shown row
+    // otherwise): true when stored (the window is then in edit mode on that row), false when
+    // refused or not stored (its message shown). The one save of the window: OK and, during a
+    // new entry, the picture menu store through it.
+    bool SaveStudentRecord();
 
     // An opener filled gRsStudent anew while the window is open: in browse or empty mode the
     // window shows the new set's first row and refills the name lists; during an entry it takes
@@ -102,6 +111,28 @@ private:
     void cmdPayBillClick();
     void endEntry();
 
+    // Storing and the admission number.
+    bool storeEntry();
+    admission::StudentForm readForm() const;
+    void proposeAdmissionNumber();
+    void cmdAutoNoClick();
+
+    // Field entry: the Enter chain, the drop-downs on the Down arrow, the handlers of a field
+    // taken or left, the district and taluk links and the entry aids.
+    void wireEntry();
+    bool entryEvent(QObject* watched, QEvent* event);
+    void focusField(QWidget* target);
+    void fieldLeft(QObject* field);
+    void districtChosen(QComboBox* district, QComboBox* taluk);
+    void talukChosen(QComboBox* taluk, QComboBox* district);
+    void computeMarks();
+    void cmdCopyAddressClick();
+
+    // Finding a student.
+    void nameSearch();
+    void admitNoSearch();
+    void runSearch(const QString& sql, const QVariantList& values);
+
     // Display steps.
     void showPictures(const db::RecordSet& row, bool& failed, QString& description);
     bool showFinalTC(qint32 sid);
@@ -115,6 +146,8 @@ private:
     bool pendingSet_ = false;
     qint32 shownId_ = 0;
     QObject* watchedFrame_ = nullptr;
+    QHash<QObject*, std::function<void()>> enterChain_;
+    QSet<QObject*> dropDownLists_;
 
 public:
     // The controls, by the names they carry.
@@ -174,6 +207,7 @@ public:
     // Admission.
     QCheckBox *chkTransfer = nullptr, *chkMan = nullptr;
     QLineEdit *txtRegNo = nullptr, *txtAdmitNo = nullptr;
+    QPushButton* cmdAutoNo = nullptr;
     ui::DateBox* dtpDateAdmit = nullptr;
     QRadioButton* optClass[2] = {};
     QRadioButton* optAdmType[2] = {};

@@ -440,6 +440,10 @@ QWidget* frmStudents::buildAdmissionTab() {
     g->addWidget(chkTransfer, 0, 0, 1, 4);
     txtRegNo = admText(fraOffice, "txtRegNo");
     admPut(g, 1, 0, QStringLiteral("Register No"), txtRegNo);
+    // The register numbers of a whole year from the admission numbers: no command shows it.
+    cmdAutoNo = admButton(fraOffice, "cmdAutoNo", QStringLiteral("Reg No"), QStringLiteral("Set Student Register Number"));
+    cmdAutoNo->hide();
+    g->addWidget(cmdAutoNo, 7, 0);
     dtpDateAdmit = new ui::DateBox(fraOffice, QStringLiteral("dtpDateAdmit"), QDate(1960, 1, 2), true);
     admPut(g, 1, 1, QStringLiteral("Admition Date"), dtpDateAdmit);
     admPut(g, 2, 0, QStringLiteral("Admitted To"), admPairBox(fraOffice, optClass, "optClass", QStringLiteral("PU I"), QStringLiteral("PU II")));

@@ -9,10 +9,13 @@
 #include "platform/ui/Prompts.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace {
 
+// A fill is no choice: the lists' choice handlers stay quiet while it runs.
 void admFill(QComboBox* list, const QVector<admission::ListItem>& items) {
+    const QSignalBlocker quiet(list);
     list->clear();
     for (const admission::ListItem& item : items) list->addItem(item.text, item.data);
     list->setCurrentIndex(-1);
@@ -20,6 +23,7 @@ void admFill(QComboBox* list, const QVector<admission::ListItem>& items) {
 
 // An editable list keeps the text it showed when it is filled anew.
 void admRefill(QComboBox* list, const QStringList& entries) {
+    const QSignalBlocker quiet(list);
     const QString text = list->currentText();
     list->clear();
     list->addItems(entries);

@@ -160,12 +160,14 @@ TEST_F(StudentsWindowTest, EditSavesThroughTheSaverAndARefusalKeepsTheEntry) {
     EXPECT_EQ(w.cmdCancel->text(), QStringLiteral("Cancel"));
     for (QPushButton* b : {w.cmdNew, w.cmdDel, w.cmdEdit}) EXPECT_FALSE(b->isEnabled());
     EXPECT_FALSE(locked(w));
-    w.txtEName->setText(QStringLiteral("Typed"));
-
-    // Without a saver nothing is stored and the entry stays open.
+    // The window's own save refuses an entry without a name: nothing is stored and the entry
+    // stays open.
+    w.txtEName->setText(QStringLiteral("  "));
     click(QStringLiteral("cmdOK"));
     EXPECT_EQ(w.mode(), 3);
     EXPECT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Name FROM Students WHERE ID=?"), {bala}).toString(), QStringLiteral("Bala"));
+    w.txtEName->setText(QStringLiteral("Typed"));
 
     int saves = 0;
     bool accept = false;
