@@ -139,6 +139,27 @@ void frmStudents::wireEntry() {
     for (const auto& [taluk, district] : {std::pair{lstPTaluk, lstPDistrict}, std::pair{lstCTaluk, lstCDistrict}})
         connect(taluk, &QComboBox::currentIndexChanged, this,
                 [this, taluk = taluk, district = district] { talukChosen(taluk, district); });
+
+    // The Tab key follows the Enter chain and fills its gaps; the boxes the window fills itself
+    // are left out of it.
+    txtDateWords->setFocusPolicy(Qt::ClickFocus);
+    txtPercentage->setFocusPolicy(Qt::ClickFocus);
+    QWidget* const order[] = {
+        txtEName, txtKName,
+        optSex[0], optSex[1], lstHandicap, dtpDOB, txtBirthPlace, txtTown, lstDistrict, lstTaluk, txtNationality,
+        lstReligion, lstCaste, lstCategory, lstMotherTounge, txtSpokenLang, lstRes, txtHeight, txtWeight, txtBlood,
+        txtHealthInfo,
+        txtPAddress, lstPDistrict, lstPTaluk, lstPState, txtPPin, txtPPhone, txtPEmail, cmdCopyAddress, txtCAddress,
+        lstCDistrict, lstCTaluk, lstCState, txtCPin, txtCPhone, txtCEmail, optGuardian, txtGuardian, txtGAddress,
+        txtGPhone, txtGEmail,
+        txtFather, txtTande, optfLiving, txtFQualification, txtFJob, txtMother, txtTayi, optMLiving, txtMQualification,
+        txtMJob, txtIncome, txtnDependents, lstBrothers[0], lstBrothers[1], lstBrothers[2], lstBrothers[3],
+        txtPrevClass, txtLastSchool, chkEligible2Promote, txtClsStudied, txtSSLCReg, txtSSLCYr, lstStudyMedium,
+        txtTCNumber, dtpTCDate, txtMarks, txtMaxMarks, optSession[0], optSession[1], txtCrafts,
+        txtAdmitNo, dtpDateAdmit, txtRegNo, chkTransfer, optClass[0], optClass[1], lstMediumAdmitted, optAdmType[0],
+        optAdmType[1], chkMan, lstLang1, lstLang2, lstScheme, lstFeeCode, lstExtra};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 bool frmStudents::entryEvent(QObject* watched, QEvent* event) {

@@ -73,6 +73,13 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
     QDateEdit::keyPressEvent(event);
 }
 
+bool DateBox::focusNextPrevChild(bool next) {
+    // Tab walks the parts of a date and then leaves; the blank of an empty box has no parts,
+    // so Tab leaves it at once rather than keep the focus.
+    if (isEmpty()) return QAbstractSpinBox::focusNextPrevChild(next);
+    return QDateEdit::focusNextPrevChild(next);
+}
+
 void DateBox::mousePressEvent(QMouseEvent* event) {
     if (!calendarWatched_ && calendarPopup()) {
         calendarWatched_ = true;

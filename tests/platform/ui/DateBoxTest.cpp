@@ -3,6 +3,7 @@
 
 #include "platform/ui/DateBox.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QTest>
@@ -95,6 +96,29 @@ TEST_F(DateBoxTest, ABoxLeftEmptyReadsNoDate) {
     ui::DateBox always(nullptr, QStringLiteral("dtpAlways"), QDate(1945, 1, 1), false);
     always.setValue(std::nullopt);
     EXPECT_EQ(always.value(), QDate(1945, 1, 1));
+}
+
+
+TEST(DateBoxFocus, TabLeavesAnEmptyBoxAndADateAfterItsParts) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* box = new ui::DateBox(&window, QStringLiteral("dtpTest"), QDate(1945, 1, 1), true);
+    auto* after = new QLineEdit(&window);
+    before->move(0, 0);
+    box->move(0, 30);
+    after->move(0, 60);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const std::optional<QDate>& value : {std::optional<QDate>(), std::optional<QDate>(QDate(2001, 3, 15))}) {
+        box->setValue(value);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        for (int i = 0; i < 4 && QApplication::focusWidget() == box; ++i) QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after) << (value ? "a date" : "empty");
+        EXPECT_EQ(box->value(), value);
+    }
 }
 
 }  // namespace
