@@ -1,8 +1,10 @@
 // The admission window on a generated college of 5,000 students: opening one year's register of
-// 2,000 students (the set, the name lists with their Kannada keys, the first display) and the
-// display of a student per move with a photo and a signature. Aims: the opening under 300 ms,
-// a move under 20 ms.
+// 2,000 students (the set, the name lists with their Kannada keys, the first display), the
+// display of a student per move with a photo and a signature, the name and admission-number
+// searches, the admission-number proposal and the save of a student. Aims: the opening under
+// 300 ms, a move under 20 ms, each search and the proposal under 50 ms, a save under 20 ms.
 
+#include "admission/AdmissionNumber.h"
 #include "admission/StudentSet.h"
 #include "admission/frmStudents.h"
 #include "common/AppState.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -96,8 +100,57 @@ void BM_ShowStudentPerMove(benchmark::State& state) {
     state.counters["moves"] = moves;
 }
 
+// The window of the 2012 register, browsing, with its year in the tag.
+std::unique_ptr<frmStudents> browsingWindow(AppState& app) {
+    OpenStudentsOfYear(app, 2012, 0, QStringLiteral("Name"));
+    auto window = std::make_unique<frmStudents>(app);
+    window->setProperty("Tag", QStringLiteral("2012"));
+    return window;
+}
+
+void pressEnter(QWidget* box) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+}
+
+void BM_NameSearch(benchmark::State& state) {
+    auto window = browsingWindow(g_admission->app);
+    for (auto _ : state) {
+        // A thousand students of the year, the name lists refilled, the first one shown.
+        window->txtEName->setText(QStringLiteral("STUDENT 01%"));
+        pressEnter(window->txtEName);
+        benchmark::DoNotOptimize(window->students().count());
+    }
+}
+
+void BM_AdmissionNumberSearch(benchmark::State& state) {
+    auto window = browsingWindow(g_admission->app);
+    for (auto _ : state) {
+        window->txtAdmitNo->setText(QStringLiteral("0150"));
+        pressEnter(window->txtAdmitNo);
+        benchmark::DoNotOptimize(window->students().count());
+    }
+}
+
+void BM_AdmissionNumberProposal(benchmark::State& state) {
+    db::Database& db = *g_admission->app.gCn;
+    for (auto _ : state) benchmark::DoNotOptimize(admission::ProposeAdmissionNumber(db, 2012, 0));
+}
+
+void BM_SaveStudent(benchmark::State& state) {
+    auto window = browsingWindow(g_admission->app);
+    window->cmdEdit->click();
+    for (auto _ : state) {
+        if (!window->SaveStudentRecord()) state.SkipWithError("the save refused the student");
+    }
+}
+
 BENCHMARK(BM_OpenYearRegister)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowStudentPerMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdmissionNumberSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdmissionNumberProposal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStudent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -109,7 +162,9 @@ int main(int argc, char** argv) {
     g_admission = &college;
     std::printf("Generating a college of %d students...\n", kStudents);
     makeAdmissionCollege(college);
-    std::printf("Aims: opening the register of %d students under 300 ms; a move under 20 ms.\n", kYearStudents);
+    std::printf("Aims: opening the register of %d students under 300 ms; a move under 20 ms; the name search, the "
+                "admission-number search and the proposal each under 50 ms; a save under 20 ms.\n",
+                kYearStudents);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_admission = nullptr;
