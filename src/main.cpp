@@ -17,6 +17,7 @@
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
 #include "maintenance/frmRestore.h"
+#include "maintenance/frmSyncInfo.h"
 #include "maintenance/frmUpdate.h"
 #include "maintenance/frmUpload.h"
 #include "messaging/frmSMSMessenger.h"
@@ -32,8 +33,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <unistd.h>
+
 
 int main(int argc, char** argv) {
+    // The web engine's browser process refuses its sandbox to root and ends the whole program at
+    // the first page; a normal user keeps the sandbox.
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("TRNV"));
     QApplication::setApplicationName(QStringLiteral("PITTING"));
@@ -135,6 +141,9 @@ int main(int argc, char** argv) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         return window;
     });
+    // System > Submit Student Data: the portal form filler.
+    mainWindowServices().windows.insert(QStringLiteral("frmSyncInfo"),
+                                        [](AppState& state, QWidget* parent) { return MakeSyncInfoWindow(state, parent); });
     // After the crash prompt: the restore window, returning to the waiting start-up.
     hooks.showRestore = [&] {
         frmRestore window(app, frmRestore::Mode::Crash);

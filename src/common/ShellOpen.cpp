@@ -52,6 +52,8 @@ qint32 desktopShellOpener(const ShellRequest& request) {
     if (request.verb.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0 &&
         !request.verb.isEmpty())
         return kNoAssociation;
+    if (request.webAddress)
+        return QDesktopServices::openUrl(QUrl(request.file, QUrl::StrictMode)) ? kAccepted : kNoAssociation;
     const QFileInfo info(request.file);
     if (info.isFile() && info.isExecutable()) {
         const bool started = QProcess::startDetached(
@@ -64,6 +66,20 @@ qint32 desktopShellOpener(const ShellRequest& request) {
 }
 
 ShellError LastShellError() { return lastError(); }
+
+namespace {
+// The installed opener, or the desktop's own.
+qint32 handToOpener(const ShellRequest& request) {
+    const ShellOpener& opener = installedOpener();
+    return opener ? opener(request) : desktopShellOpener(request);
+}
+}  // namespace
+
+bool IsWebAddress(const QString& text) {
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
 
 ShellError ShellErrorFor(qint32 result) {
     const auto error = [](qint32 number, const char* text) {
@@ -115,6 +131,12 @@ bool ShellOpen(const QString& file, qint32 windowStyle, const QString& parameter
         return false;
     };
 
+    if (IsWebAddress(file)) {
+        request.file = file.trimmed();
+        request.webAddress = true;
+        return finish(handToOpener(request));
+    }
+
     // The desktop reports success even for a missing file, so look first.
     QString path = file;
     if (!folder.isEmpty() && QFileInfo(file).isRelative()) path = folder + u'/' + file;
@@ -139,6 +161,5 @@ bool ShellOpen(const QString& file, qint32 windowStyle, const QString& parameter
         request.verb = QStringLiteral("open");
     }
 
-    const ShellOpener& opener = installedOpener();
-    return finish(opener ? opener(request) : desktopShellOpener(request));
+    return finish(handToOpener(request));
 }

@@ -13,7 +13,8 @@ class QWidget;
 
 // What is handed to the opener, after the rules of ShellOpen have been applied.
 struct ShellRequest {
-    QString file;        // the existing file, as found on disk
+    QString file;        // the existing file, as found on disk, or the web address
+    bool webAddress = false;  // file is an http or https address, for the user's browser
     QString verb;        // "open", "print", ... ("New" has already become "open" of a copy)
     QString parameters;
     QString folder;
@@ -28,7 +29,8 @@ using ShellOpener = std::function<qint32(const ShellRequest&)>;
 void setShellOpener(ShellOpener opener);
 // The desktop's own: a program file (executable) is started with the parameters in the
 // working folder; any other file is opened by the desktop's default application (verb
-// "open"); other verbs have no association on this desktop.
+// "open"); a web address is opened by the user's browser; other verbs have no association on
+// this desktop.
 qint32 desktopShellOpener(const ShellRequest& request);
 
 // The failure ShellOpen left: number, description and source; number 0 when the last call
@@ -46,13 +48,18 @@ ShellError ShellErrorFor(qint32 result);
 inline constexpr qint32 kShellErrorBase = -2147220456;
 
 // Applies verb to file. A file whose name contains ".EXE" (in any case) gets window style 0;
-// with parameters and folder both empty the style is 1, whatever was passed. A missing file
+// with parameters and folder both empty the style is 1, whatever was passed. A web address
+// (http:// or https://, any letter case) goes to the opener as it is. A missing file
 // gives "File not found" (or "Path not found" when its folder is missing) without asking the
 // desktop. The verb "New" copies the file (a template) to a new file in the user's documents
 // folder and opens the copy. True when the request was accepted; otherwise false, with the
 // failure in LastShellError().
 bool ShellOpen(const QString& file, qint32 windowStyle, const QString& parameters,
                const QString& folder, const QString& verb, QWidget* owner = nullptr);
+
+// Whether the text is a web address that ShellOpen hands to the browser: an http or https
+// address with a host.
+bool IsWebAddress(const QString& text);
 
 // The file a "New" from template makes: "<documents>/<name>N.<ext>" with the first free N from
 // 1 ("AdmReg.xlt" -> "AdmReg1.xlsx"). Exposed for tests.
