@@ -30,6 +30,9 @@ namespace {
 
 using testing_support::LocalHttpServer;
 
+// How long a page may take: the web engine is slow on a busy machine.
+constexpr int kPageWaitMs = 60000;
+
 // The register of the count tests: two registers, several statuses, students without a date.
 struct Admitted {
     const char* date;  // nullptr: no admission date
@@ -135,7 +138,7 @@ protected:
     bool upload(frmSyncInfo* w) {
         QSignalSpy finished(w, &frmSyncInfo::uploadFinished);
         control<QPushButton>(w, "cmdSubmit")->click();
-        return QTest::qWaitFor([&] { return finished.count() == 1; }, 20000);
+        return QTest::qWaitFor([&] { return finished.count() == 1; }, kPageWaitMs);
     }
 
     // The page's result of script, read as JSON text.
@@ -144,7 +147,7 @@ protected:
         control<QWebEngineView>(w, "WebBrowser1")->page()->runJavaScript(
             QStringLiteral("JSON.stringify(") + script + u')',
             [answer](const QVariant& v) { *answer = v.toString(); });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer->has_value(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer->has_value(); }, kPageWaitMs));
         return QJsonDocument::fromJson(QStringLiteral("[%1]").arg(answer->value_or(QString())).toUtf8()).array().at(0);
     }
     // Every element of the page with its name, value and "checked" attribute.
@@ -298,13 +301,13 @@ TEST_F(PortalTest, UploadWaitsForAPageStillLoadingAndRunsOnce) {
     const QByteArray padding = "<!-- " + QByteArray(3000, 'x') + " -->\n";
     server_.setReply(QStringLiteral("/slow.html"), htmlReply(formPage(padding), 300));
     frmSyncInfo* w = open(QStringLiteral("/slow.html"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().contains(QStringLiteral("/slow.html")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().contains(QStringLiteral("/slow.html")); }, kPageWaitMs));
     QSignalSpy finished(w, &frmSyncInfo::uploadFinished);
     auto* submit = control<QPushButton>(w, "cmdSubmit");
     submit->click();
     EXPECT_TRUE(w->uploadWaiting());
     submit->click();  // a second press while the first waits
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, kPageWaitMs));
     QTest::qWait(300);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(w->uploadWaiting());
@@ -320,11 +323,11 @@ TEST_F(PortalTest, ClosingTheWindowWhileUploadWaits) {
     server_.setReply(QStringLiteral("/open.html"),
                      htmlReply("<html><body><script>window.onload = function () {"
                                " setTimeout(function () { document.open(); }, 0); };</script></body></html>"));
-    for (const QString page : {QStringLiteral("slow.html"), QStringLiteral("open.html")}) {
+    for (const QString& page : {QStringLiteral("slow.html"), QStringLiteral("open.html")}) {
         settings::setText(QLatin1String(PortalLocalPageSettingName), server_.baseUrl() + page);
         QPointer<frmSyncInfo> w = static_cast<frmSyncInfo*>(MakeSyncInfoWindow(app_, nullptr));
         w->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().contains(u'/' + page); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().contains(u'/' + page); }, kPageWaitMs));
         if (page == QLatin1String("open.html")) QTest::qWait(1500);
         int finished = 0;
         QObject::connect(w, &frmSyncInfo::uploadFinished, [&finished] { ++finished; });
@@ -367,15 +370,19 @@ TEST_F(PortalTest, Command1OpensTheSearchPageInTheUsersBrowser) {
     server_.setReply(QStringLiteral("/form.html"), htmlReply(formPage()));
     frmSyncInfo* w = open();
     control<QPushButton>(w, "Command1")->click();
-    // Go does nothing, whatever the address box holds.
-    control<QLineEdit>(w, "txtURL")->setText(server_.baseUrl() + QStringLiteral("other.html"));
-    control<QPushButton>(w, "cmdGo")->click();
     setShellOpener({});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].file, search);
     EXPECT_TRUE(opened[0].webAddress);
-    QTest::qWait(200);
-    EXPECT_EQ(control<QWebEngineView>(w, "WebBrowser1")->url(), QUrl(server_.baseUrl() + QStringLiteral("form.html")));
+
+    // Go does nothing, whatever the address box holds.
+    auto* view = control<QWebEngineView>(w, "WebBrowser1");
+    const QUrl form(server_.baseUrl() + QStringLiteral("form.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->url() == form; }, kPageWaitMs));
+    control<QLineEdit>(w, "txtURL")->setText(server_.baseUrl() + QStringLiteral("other.html"));
+    control<QPushButton>(w, "cmdGo")->click();
+    QTest::qWait(500);
+    EXPECT_EQ(view->url(), form);
     EXPECT_FALSE(server_.requests().contains(QStringLiteral("/other.html")));
 }
 
