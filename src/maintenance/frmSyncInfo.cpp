@@ -95,7 +95,7 @@ frmSyncInfo::frmSyncInfo(AppState& app, QWidget* parent) : QWidget(parent), app_
     try {
         for (int year : PortalAdmissionYears(app_.db())) lstAdmYear_->addItem(QString::number(year));
     } catch (const db::Error& e) {
-        ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+        ui::warn(e.message(), ui::kAppTitle, this);
     }
     txtURL_->setText(PortalLocalPageAddress());
     const QUrl page = QUrl::fromUserInput(txtURL_->text());
@@ -135,7 +135,7 @@ void frmSyncInfo::lstCore_Click() {
                                                  lstCore_->currentData().toInt());
         lblCount_->setText(QStringLiteral("Total:") + QString::number(count));
     } catch (const db::Error& e) {
-        ui::msgBox(e.message(), ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+        ui::warn(e.message(), ui::kAppTitle, this);
     }
 }
 

@@ -261,6 +261,14 @@ TEST_F(PortalTest, OpensOnTheNewestYearAndArtsAndCountsEachChoice) {
     EXPECT_EQ(count->text(), QStringLiteral("Total:2"));
     EXPECT_EQ(courses->itemData(2).toInt(), 3);
 
+    // A register that cannot be read is reported, and the count stays as it was.
+    app_.gCn->exec(QStringLiteral("ALTER TABLE Students RENAME TO Gone"));
+    emit courses->activated(2);
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Tarneva PU"));
+    EXPECT_TRUE(prompts_.last().text.contains(QStringLiteral("Students"))) << prompts_.last().text.toStdString();
+    EXPECT_EQ(count->text(), QStringLiteral("Total:2"));
+
     EXPECT_GE(w->minimumWidth(), 790);
     EXPECT_EQ(testing_support::CutTexts(w).join(u'\n').toStdString(), "");
 }
