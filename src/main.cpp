@@ -13,6 +13,7 @@
 #include "common/frmProgress.h"
 #include "shell/frmSplash.h"
 #include "exams/frmHallTicket.h"
+#include "exams/frmMarksRep.h"
 #include "exams/frmTimeTable.h"
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     // Reports > Office Use > Hall Ticket.
     services.windows.insert(QStringLiteral("frmHallTicket"),
                             [](AppState& state, QWidget* parent) { return MakeHallTicketWindow(state, parent); });
+    // Reports > Marks Statement (and the other examination reports): the marks report window.
+    services.windows.insert(QStringLiteral("frmMarksRep"),
+                            [](AppState& state, QWidget* parent) { return MakeMarksReportWindow(state, parent); });
     // Staff Information > Staff Register.
     services.windows.insert(QStringLiteral("frmStaff"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmStaff(state, parent); });

@@ -11,6 +11,7 @@
 #include "reports/LegacyReportData.h"
 #include "reports/PrinterDefaults.h"
 #include "reports/ReportSeams.h"
+#include "reports/ReportPane.h"
 #include "reports/ReportViewer.h"
 #include "common/AppState.h"
 
@@ -30,12 +31,7 @@ namespace {
 
 const QString kAdmRegTitle = QStringLiteral("Admission Register");
 
-QString describe(const std::exception& e) {
-    if (const auto* r = dynamic_cast<const report::ReportError*>(&e)) return r->message();
-    if (const auto* f = dynamic_cast<const report::FormulaError*>(&e)) return f->message();
-    if (const auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
+QString describe(const std::exception& e) { return DescribeReportFailure(e); }
 
 }  // namespace
 
@@ -47,8 +43,8 @@ frmRepBase::frmRepBase(AppState& app, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     buildMenus();
-    buildViewer();
-    layout->addWidget(stack_);
+    pane_ = new ReportPane(app_, opening_, this);
+    layout->addWidget(pane_);
     resize(900, 700);
     // Load: a missing photo shows an empty picture unless a procedure asks for the placeholder.
     opening_.usePlaceholderPhoto = false;
@@ -69,66 +65,15 @@ void frmRepBase::buildMenus() {
     exitAction->setObjectName(QStringLiteral("mnuExit"));
 }
 
-void frmRepBase::buildViewer() {
-    stack_ = new QStackedWidget(this);
-    auto* page = new QWidget(stack_);
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QToolBar(page);
-    repCrystal_ = new ReportViewer(page);
-    repCrystal_->setObjectName(QStringLiteral("repCrystal"));
-    connect(repCrystal_, &ReportViewer::currentPageChanged, this, &frmRepBase::updateNavigation);
-    tools->addAction(QStringLiteral("First"), repCrystal_, &ReportViewer::firstPage);
-    tools->addAction(QStringLiteral("Previous"), repCrystal_, &ReportViewer::previousPage);
-    tools->addAction(QStringLiteral("Next"), repCrystal_, &ReportViewer::nextPage);
-    tools->addAction(QStringLiteral("Last"), repCrystal_, &ReportViewer::lastPage);
-    pageLabel_ = new QLabel(tools);
-    pageLabel_->setObjectName(QStringLiteral("lblPage"));
-    tools->addWidget(pageLabel_);
-    tools->addSeparator();
-    tools->addAction(QStringLiteral("Zoom In"), repCrystal_, &ReportViewer::zoomIn);
-    tools->addAction(QStringLiteral("Zoom Out"), repCrystal_, &ReportViewer::zoomOut);
-    tools->addAction(QStringLiteral("Page Width"), repCrystal_,
-                     [this] { repCrystal_->setZoomMode(ReportViewer::ZoomMode::PageWidth); });
-    tools->addAction(QStringLiteral("Whole Page"), repCrystal_,
-                     [this] { repCrystal_->setZoomMode(ReportViewer::ZoomMode::WholePage); });
-    v->addWidget(tools);
-    v->addWidget(repCrystal_);
-    status_label_ = new QLabel(stack_);
-    status_label_->setObjectName(QStringLiteral("lblStatus"));
-    status_label_->setAlignment(Qt::AlignCenter);
-    status_label_->setWordWrap(true);
-    stack_->addWidget(page);
-    stack_->addWidget(status_label_);
-    stack_->setCurrentIndex(1);
-}
+const report::PageModel& frmRepBase::pages() const { return pane_->pages(); }
 
-const report::PageModel& frmRepBase::pages() const { return repCrystal_->pageModel(); }
+const QString& frmRepBase::statusText() const { return pane_->statusText(); }
 
-void frmRepBase::updateNavigation() {
-    pageLabel_->setText(pages().pageCount() == 0 ? QString()
-                                                : QStringLiteral(" Page %1 of %2 ")
-                                                      .arg(repCrystal_->currentPage())
-                                                      .arg(repCrystal_->pageCount()));
-}
+ReportViewer* frmRepBase::viewer() const { return pane_->viewer(); }
 
-void frmRepBase::viewOrThrow() {
-    repCrystal_->setPageModel(opening_.layout());
-    status_.clear();
-    stack_->setCurrentIndex(0);
-    updateNavigation();
-}
+void frmRepBase::viewOrThrow() { pane_->viewOrThrow(); }
 
-void frmRepBase::view() {
-    try {
-        viewOrThrow();
-    } catch (const std::exception& e) {
-        repCrystal_->clear();
-        status_ = describe(e);
-        status_label_->setText(status_);
-        stack_->setCurrentIndex(1);
-    }
-}
+void frmRepBase::view() { pane_->view(); }
 
 void frmRepBase::refresh() { view(); }
 
@@ -148,8 +93,7 @@ void frmRepBase::skipFailure(const std::function<void()>& step) {
         // A selection that does not parse is shown; the report then shows no records at all.
         ui::warn(e.message(), ui::kAppTitle, this);
     } catch (const std::exception& e) {
-        if (status_.isEmpty()) status_ = describe(e);
-        status_label_->setText(status_);
+        pane_->showStatus(pane_->statusText().isEmpty() ? describe(e) : pane_->statusText());
     }
 }
 
@@ -338,58 +282,8 @@ void frmRepBase::ProgressReport(bool final) {
 // ---------------------------------------------------------------------------------------------
 // Menu commands
 
-void frmRepBase::printReport() {
-    report::Report* r = opening_.report();
-    if (!r || pages().pageCount() == 0) {
-        ui::warn(status_.isEmpty() ? QStringLiteral("There is nothing to print.") : status_, ui::kAppTitle, this);
-        return;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    report::applyCodes(r->printerCodes(), printer, r->templatePageSize(), r->templateOrientation());
-    if (!reports::seams().printDialog(printer, this)) return;
-    try {
-        report::printModel(pages(), printer);
-    } catch (const report::ReportError& e) {
-        ui::warn(e.message(), ui::kAppTitle, this);
-    }
-}
+void frmRepBase::printReport() { pane_->printReport(); }
 
-void frmRepBase::exportReport() {
-    if (!opening_.isOpen() || pages().pageCount() == 0) {
-        ui::warn(status_.isEmpty() ? QStringLiteral("There is nothing to export.") : status_, ui::kAppTitle, this);
-        return;
-    }
-    const QString base = QFileInfo(opening_.templateName()).completeBaseName();
-    QString path = ui::prompter().saveFileName(QStringLiteral("Export"), base + QStringLiteral(".pdf"),
-                                               QStringLiteral("PDF document (*.pdf);;CSV of the records (*.csv)"), this);
-    if (path.isEmpty()) return;
-    try {
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == u"csv") {
-            report::exportCsv(opening_.records(), path);
-        } else {
-            if (suffix.isEmpty()) path += QStringLiteral(".pdf");
-            report::exportPdf(pages(), path, opening_.report()->tmpl().title);
-        }
-    } catch (const std::exception& e) {
-        ui::warn(describe(e), ui::kAppTitle, this);
-    }
-}
+void frmRepBase::exportReport() { pane_->exportReport(); }
 
-void frmRepBase::printerSettings() {
-    report::Report* r = opening_.report();
-    if (!r) return;
-    QPrinter printer(QPrinter::HighResolution);
-    report::applyCodes(r->printerCodes(), printer, r->templatePageSize(), r->templateOrientation());
-    if (reports::seams().pageSetupDialog(printer, this)) {
-        r->printerCodes() =
-            report::codesFromPrinter(printer, r->printerCodes(), r->templatePageSize(), r->templateOrientation());
-        // Saved under this window's own template, whatever report another window opened since.
-        try {
-            if (app_.gCn) SavePrinterDefaults(*app_.gCn, *r, opening_.templateName());
-        } catch (const db::Error& e) {
-            ui::warn(e.message(), ui::kAppTitle, this);
-        }
-    }
-    refresh();
-}
+void frmRepBase::printerSettings() { pane_->printerSettings(); }

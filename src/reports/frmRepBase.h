@@ -9,8 +9,7 @@
 #include <QDialog>
 
 class QAction;
-class QLabel;
-class QStackedWidget;
+class ReportPane;
 class ReportViewer;
 struct AppState;
 
@@ -47,30 +46,23 @@ public:
     const report::PageModel& pages() const;
     // What the viewer says instead of pages (a missing template, a failed selection); empty when
     // it shows the report.
-    const QString& statusText() const { return status_; }
+    const QString& statusText() const;
     // Whether a report procedure showed the window.
     bool wasShown() const { return shown_; }
-    ReportViewer* viewer() const { return repCrystal_; }
+    ReportViewer* viewer() const;
 
 private:
     void buildMenus();
-    void buildViewer();
     // Lays out and hands the pages to the viewer; failures become the viewer's status text.
     void view();
     // The same, passing failures on.
     void viewOrThrow();
     void showWindow(bool modal);
-    void updateNavigation();
     QString collegeWithPlace(const QString& separator) const;
     void skipFailure(const std::function<void()>& step);
 
     AppState& app_;
     ReportOpening opening_;
-    QString status_;
     bool shown_ = false;
-
-    ReportViewer* repCrystal_ = nullptr;
-    QLabel* status_label_ = nullptr;
-    QLabel* pageLabel_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
+    ReportPane* pane_ = nullptr;
 };

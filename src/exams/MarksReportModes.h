@@ -1,0 +1,50 @@
+#pragma once
+// The modes of the marks report window, told by its caption: "Marks Report" (any caption not
+// named below), "Result Sheet", "Progress Report" and "Appearance Statistics". Each mode has a
+// builder that fills the work tables and a template that shows them. The marks statements are
+// built in; the other modes' builders register themselves here.
+
+#include "exams/MarksChoice.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+struct AppState;
+
+namespace exams {
+
+inline const QString kMarksReportCaption = QStringLiteral("Marks Report");
+inline const QString kResultSheetCaption = QStringLiteral("Result Sheet");
+inline const QString kProgressReportCaption = QStringLiteral("Progress Report");
+inline const QString kAppearanceStatsCaption = QStringLiteral("Appearance Statistics");
+
+// What Show does when a builder gives false.
+enum class OnNothingBuilt {
+    NoRecordsMessage,  // "No any record to show", back to the selection
+    BackSilently,      // back to the selection; the builder said what it needed to
+    OpenAnyway,        // the template is opened over whatever the work tables hold
+};
+
+struct MarksMode {
+    // Fills the work tables; may throw (db::Error, MarksBuildError and the like).
+    std::function<bool(AppState&, const MarksChoice&, MarksBuildState&, const MarksProgress&)> build;
+    OnNothingBuilt onNothingBuilt = OnNothingBuilt::NoRecordsMessage;
+};
+
+// The builders of the modes other than the marks statements, by caption. A caption without an
+// entry cannot be built yet.
+QHash<QString, MarksMode>& MarksReportModes();
+
+// The marks statement: exam-wise or subject-wise by the choice, with its header rows.
+MarksMode MarksStatementMode();
+
+// The mode of a caption: the registered one, the marks statement for any other caption, or
+// nothing for a registered caption whose builder is missing.
+const MarksMode* MarksModeFor(const QString& caption);
+
+// The template file that shows what the mode built.
+QString MarksReportFile(const QString& caption, const MarksChoice& choice, const MarksBuildState& state);
+
+}  // namespace exams
