@@ -15,10 +15,13 @@ protected:
         return report::Report(report::parseTemplate(
             "<report><data><query>SELECT 1 AS x</query></data></report>", QStringLiteral("x.rpt"), QString()));
     }
-    // The rows beside those the template delivers for its landscape reports.
-    qint64 rows() {
-        return app_.gCn->scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt NOT LIKE 'AdmStat%'")).toLongLong();
+    void SetUp() override {
+        CollegeTest::SetUp();
+        delivered_ = app_.gCn->scalar(QStringLiteral("SELECT COUNT(*) FROM prndef")).toLongLong();
     }
+    // The rows beside those the template delivers for its landscape reports.
+    qint64 rows() { return app_.gCn->scalar(QStringLiteral("SELECT COUNT(*) FROM prndef")).toLongLong() - delivered_; }
+    qint64 delivered_ = 0;
 };
 
 TEST_F(PrinterDefaults, ATemplateNeverSetUpGetsTheDefaults) {
@@ -58,7 +61,8 @@ TEST_F(PrinterDefaults, NamesWithQuotesAreStoredAsTheyAre) {
     report::Report back = report();
     ApplyPrinterDefaults(*app_.gCn, back, name);
     EXPECT_EQ(back.printerCodes(), r.printerCodes());
-    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT rpt FROM prndef WHERE rpt NOT LIKE 'AdmStat%'")).toString(), name);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT rpt FROM prndef WHERE rpt LIKE 'it%'")).toString(), name);
 }
 
 TEST_F(PrinterDefaults, AMissingTableGivesTheDefaultsAndASaveFails) {
