@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -124,6 +125,10 @@ frmMarksRep::frmMarksRep(AppState& app, QWidget* parent)
     cmdClose_->setObjectName(QStringLiteral("cmdClose"));
     connect(cmdShow_, &QPushButton::clicked, this, [this] { cmdShow_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
+    // Show is the default button and Close the cancel button.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
+        new QShortcut(QKeySequence(key), this, this, [this] { cmdShow_->click(); }, Qt::WidgetWithChildrenShortcut);
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] { cmdClose_->click(); }, Qt::WidgetWithChildrenShortcut);
     Label2_ = marksLabel(QStringLiteral("Wait for a while... Preparing report.."), "Label2", this);
     Label2_->hide();
     prgBar_ = new QProgressBar(this);

@@ -2,9 +2,6 @@
 
 #include "platform/db/Database.h"
 #include "platform/kannada/KannadaTyping.h"
-#include "platform/report/CsvExport.h"
-#include "platform/report/PagePainter.h"
-#include "platform/report/PrinterCodes.h"
 #include "platform/report/ReportError.h"
 #include "platform/runtime/AppPaths.h"
 #include "platform/ui/Prompts.h"
@@ -17,14 +14,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
-#include <QLabel>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QRegularExpression>
-#include <QStackedWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {

@@ -210,7 +210,11 @@ TEST_F(MarksWindowTest, OtherModesApplyTheExamWiseStateAlsoToAnOpenWindow) {
 TEST_F(MarksWindowTest, ShowChecksTheCourseAndTheRows) {
     addAnnualMarks();
     open();
-    show();
+    // Enter presses the default button.
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QTest::keyClick(control<QComboBox>("lstItem"), Qt::Key_Return);
+    settle();
     EXPECT_EQ(prompts_.last().text, QStringLiteral("Select Course"));
     EXPECT_EQ(prompts_.last().title, QStringLiteral("Tarneva PU"));
     EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
