@@ -12,6 +12,8 @@
 #include "reports/ReportPane.h"
 #include "reports/ReportSeams.h"
 #include "reports/ReportViewer.h"
+#include "shell/MainWindowServices.h"
+#include "shell/mdiMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +23,8 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -361,6 +365,52 @@ TEST_F(MarksWindowTest, RegisteredModeShowsItsTemplateWithThePhotosItNames) {
     for (const report::PageItem& i : window_->pane()->pages().pages.at(0).items)
         if (i.object == u"StdPhoto") photos << QFileInfo(i.pictureFile).fileName();
     EXPECT_EQ(photos, (QStringList{"11.JPG", "", "", ""}));
+}
+
+// The main window's Reports commands on the one window: each mode applied as it is shown, also
+// when the window is open in another mode.
+TEST_F(MarksWindowTest, ReportsCommandsSetTheModesOfTheOneWindow) {
+    addAnnualMarks();
+    app_.gUserRights = 1;
+    mainWindowServices() = MainWindowServices{};
+    mainWindowServices().windows.insert(QStringLiteral("frmMarksRep"), MakeMarksReportWindow);
+    mdiMain::setQuitHandler([] {});
+    auto main = std::make_unique<mdiMain>(app_);
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    main->show();
+    auto trigger = [&](const char* item) {
+        main->item(QString::fromLatin1(item))->trigger();
+        settle();
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<frmMarksRep*>(sub->widget())) window_ = w;
+    };
+    trigger("mnuRepMarks");
+    ASSERT_FALSE(window_.isNull());
+    frmMarksRep* marks = window_;
+    EXPECT_TRUE(control<QRadioButton>("optType_0")->isChecked());
+    EXPECT_TRUE(control<QWidget>("cmdSMS")->isEnabled());
+    EXPECT_TRUE(control<QWidget>("chkPractEntry")->isEnabled());
+    control<QRadioButton>("optType_1")->click();
+
+    trigger("mnuRepProgress");
+    EXPECT_EQ(window_, marks);
+    EXPECT_EQ(marks->windowTitle(), QStringLiteral("Progress Report"));
+    EXPECT_TRUE(control<QWidget>("lstItem")->isVisible());
+    EXPECT_FALSE(control<QWidget>("cmdSMS")->isEnabled());
+    EXPECT_FALSE(control<QWidget>("chkPractEntry")->isEnabled());
+    EXPECT_FALSE(control<QWidget>("optType_1")->isEnabled());
+
+    trigger("mnuRepResultSheet");
+    EXPECT_TRUE(control<QWidget>("cmdSMS")->isEnabled());
+    EXPECT_TRUE(control<QWidget>("chkEnglish")->isEnabled());
+
+    trigger("mnuRepMarks");
+    EXPECT_TRUE(control<QWidget>("optType_1")->isEnabled());
+    EXPECT_FALSE(control<QWidget>("chkEnglish")->isEnabled());
+    EXPECT_TRUE(control<QWidget>("chkPractEntry")->isEnabled());
+    main.reset();
+    mainWindowServices() = MainWindowServices{};
+    mdiMain::setQuitHandler(nullptr);
 }
 
 // The marks templates over the college's rows, compared with their reference pages.
