@@ -78,9 +78,9 @@ QPair<QVariant, QVariant> marksMaximum(AppState& app, const QString& classCode, 
 QString marksMaxText(const QVariant& v) { return db::FieldText(v, QString(), QString()); }
 
 // Appends rows to tmprp1 (RF, NO, NM, TN, AN, F1..F10).
-class StudentRowWriter {
+class MarksRowWriter {
 public:
-    explicit StudentRowWriter(db::Database& db) : insert_(db.prepare(sql())) {}
+    explicit MarksRowWriter(db::Database& db) : insert_(db.prepare(sql())) {}
     void write(int group, const QVariant& no, const QVariant& name, const QString& phone, const QVariant& sid,
                const QVariantList& marks) {
         insert_.reset();
@@ -109,8 +109,8 @@ void emptyMarksTables(db::Database& db) {
 }
 
 // One class of the exam-wise list; false when it has no rows.
-bool writeExamClass(AppState& app, const MarksChoice& choice, const QString& classCode, bool withoutHeader,
-                    int group, MarksBuildState& state, MarksCatalogue& catalogue, StudentRowWriter& rows,
+bool writeMarksClass(AppState& app, const MarksChoice& choice, const QString& classCode, bool withoutHeader,
+                    int group, MarksBuildState& state, MarksCatalogue& catalogue, MarksRowWriter& rows,
                     const MarksProgress& progress) {
     QString sql = QStringLiteral(
                       "SELECT Students.sid, KeyList.RollNo, Students.Name, iao.*, Students.pPhone, Students.Lang, "
@@ -168,8 +168,8 @@ bool writeExamClass(AppState& app, const MarksChoice& choice, const QString& cla
 }
 
 // One subject of the subject-wise list; false when it has no rows.
-bool writeSubject(AppState& app, const MarksChoice& choice, const SubjectEntry& subject, bool withoutHeader,
-                  int group, MarksBuildState& state, StudentRowWriter& rows, const MarksProgress& progress) {
+bool writeMarksSubject(AppState& app, const MarksChoice& choice, const SubjectEntry& subject, bool withoutHeader,
+                  int group, MarksBuildState& state, MarksRowWriter& rows, const MarksProgress& progress) {
     const bool language = subject.kind == 1;
     const QString code = subject.code();
     // The code is bound inside the patterns; a "%", "_" or "\" in it stands for itself.
@@ -297,11 +297,11 @@ bool BuildExamMarksList(AppState& app, const MarksChoice& choice, bool withoutHe
     db::Transaction tx(db);
     emptyMarksTables(db);
     MarksCatalogue catalogue(db);
-    StudentRowWriter rows(db);
+    MarksRowWriter rows(db);
     const QStringList classes = choice.classCode == kAllClasses ? choice.classes : QStringList{choice.classCode};
     int group = 1;
     for (const QString& classCode : classes)
-        if (writeExamClass(app, choice, classCode, withoutHeader, group, state, catalogue, rows, progress)) ++group;
+        if (writeMarksClass(app, choice, classCode, withoutHeader, group, state, catalogue, rows, progress)) ++group;
     tx.commit();
     return group > 1;
 }
@@ -312,12 +312,12 @@ bool BuildSubjectMarksList(AppState& app, const MarksChoice& choice, bool withou
     db::Database& db = app.db();
     db::Transaction tx(db);
     emptyMarksTables(db);
-    StudentRowWriter rows(db);
+    MarksRowWriter rows(db);
     const QVector<SubjectEntry> subjects =
         choice.subject.text == kAllSubjects ? choice.subjects : QVector<SubjectEntry>{choice.subject};
     int group = 1;
     for (const SubjectEntry& subject : subjects)
-        if (writeSubject(app, choice, subject, withoutHeader, group, state, rows, progress)) ++group;
+        if (writeMarksSubject(app, choice, subject, withoutHeader, group, state, rows, progress)) ++group;
     tx.commit();
     return group > 1;
 }

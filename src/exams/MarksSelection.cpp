@@ -10,7 +10,7 @@ namespace exams {
 
 namespace {
 
-QStringList firstColumn(db::Database& db, const QString& sql, const QVariantList& values) {
+QStringList marksFirstColumn(db::Database& db, const QString& sql, const QVariantList& values) {
     db::Statement st = db.prepare(sql);
     st.bindAll(values);
     QStringList out;
@@ -19,7 +19,7 @@ QStringList firstColumn(db::Database& db, const QString& sql, const QVariantList
 }
 
 // The codes of one group: the numbers of the two-character pairs of every distinct text.
-std::set<int> subjectCodesOf(const QStringList& texts, int pairs) {
+std::set<int> marksCodesOf(const QStringList& texts, int pairs) {
     std::set<int> codes;
     for (const QString& t : texts)
         for (int p = 0; p < pairs; ++p) codes.insert(vb::CInt(vb::Val(t.mid(p * 2, 2))));
@@ -37,16 +37,16 @@ QVector<QPair<QString, int>> MarksCourses(db::Database& db) {
 }
 
 QStringList YearClasses(db::Database& db, const QString& academicYear) {
-    return firstColumn(db, QStringLiteral("SELECT DISTINCT cClass FROM KeyList WHERE AcYear=? ORDER BY cClass"),
+    return marksFirstColumn(db, QStringLiteral("SELECT DISTINCT cClass FROM KeyList WHERE AcYear=? ORDER BY cClass"),
                        {academicYear});
 }
 
 QStringList CourseCombinations(db::Database& db, int course) {
-    return firstColumn(db, QStringLiteral("SELECT Code, COM FROM Schemes WHERE SCH=? ORDER BY CODE"), {course});
+    return marksFirstColumn(db, QStringLiteral("SELECT Code, COM FROM Schemes WHERE SCH=? ORDER BY CODE"), {course});
 }
 
 QStringList CourseClasses(db::Database& db, int course, const QString& academicYear) {
-    return firstColumn(db,
+    return marksFirstColumn(db,
                        QStringLiteral("SELECT DISTINCT KeyList.cClass FROM Students INNER JOIN KeyList ON "
                                       "students.sid = KeyList.StudentID WHERE Students.Core=? AND KeyList.AcYear=? "
                                       "ORDER BY cClass"),
@@ -55,7 +55,7 @@ QStringList CourseClasses(db::Database& db, int course, const QString& academicY
 
 QVector<SubjectEntry> ClassSubjects(db::Database& db, const QString& academicYear, int course, const QString& classCode) {
     auto distinct = [&](const QString& column) {
-        return firstColumn(db,
+        return marksFirstColumn(db,
                            QStringLiteral("SELECT DISTINCT %1 FROM Students INNER JOIN KeyList ON (students.sid = "
                                           "KeyList.StudentID AND KeyList.AcYear=? AND KeyList.cClass=? AND "
                                           "Students.Core=?) ORDER BY Students.%1")
@@ -67,7 +67,7 @@ QVector<SubjectEntry> ClassSubjects(db::Database& db, const QString& academicYea
     const QPair<QString, int> groups[] = {{QStringLiteral("Lang"), 2}, {QStringLiteral("Comb"), 4}};
     for (int kind = 1; kind <= 2; ++kind) {
         const auto& [column, pairs] = groups[kind - 1];
-        for (int code : subjectCodesOf(distinct(column), pairs)) {
+        for (int code : marksCodesOf(distinct(column), pairs)) {
             title.reset();
             title.bind(1, code);
             if (title.step()) out.append({title.text(0) + QStringLiteral(", ") + title.text(1), kind});

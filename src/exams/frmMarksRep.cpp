@@ -53,7 +53,7 @@ QComboBox* marksList(const char* name, QWidget* parent) {
     return c;
 }
 
-void clearChoice(QComboBox* list) {
+void clearMarksChoice(QComboBox* list) {
     list->setCurrentIndex(-1);
     if (list->isEditable()) list->setEditText(QString());
 }
@@ -168,6 +168,11 @@ frmMarksRep::frmMarksRep(AppState& app, QWidget* parent)
     load();
 }
 
+frmMarksRep::~frmMarksRep() {
+    // Closed during the pause before the report: the hourglass goes with the window.
+    if (busy_) QApplication::restoreOverrideCursor();
+}
+
 void frmMarksRep::load() {
     app_.gMarksMode = 1;
     app_.gRs2 = db::RecordSet();
@@ -176,10 +181,10 @@ void frmMarksRep::load() {
         for (const auto& [name, number] : MarksCourses(app_.db())) lstCourse_->addItem(name, number);
         lstClass_->clear();
         lstClass_->addItems(YearClasses(app_.db(), app_.gAcademicYear));
-        clearChoice(lstCourse_);
-        clearChoice(lstClass_);
-        clearChoice(lstItem_);
-        clearChoice(lstSubjects_);
+        clearMarksChoice(lstCourse_);
+        clearMarksChoice(lstClass_);
+        clearMarksChoice(lstItem_);
+        clearMarksChoice(lstSubjects_);
         db::Transaction tx(app_.db());
         for (const char* table : {"tmprp1", "tmprp2", "tmprp3"})
             app_.db().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
@@ -263,7 +268,7 @@ void frmMarksRep::lstCourse_Click() {
         lstScheme_->setEnabled(lstScheme_->count() >= 2);
         lstClass_->clear();
         lstClass_->addItems(CourseClasses(app_.db(), course, app_.gAcademicYear));
-        clearChoice(lstClass_);
+        clearMarksChoice(lstClass_);
         syncAllClasses();
     } catch (const db::Error& e) {
         reportFailure(e.message());
@@ -289,7 +294,7 @@ void frmMarksRep::FillSubjectList(int course, const QString& cls) {
     } catch (const db::Error& e) {
         reportFailure(e.message());
     }
-    clearChoice(lstSubjects_);
+    clearMarksChoice(lstSubjects_);
 }
 
 bool frmMarksRep::CombHasPractical(const QString& comb) { return exams::CombHasPractical(app_.db(), comb); }

@@ -29,6 +29,7 @@ class frmMarksRep : public QWidget {
     Q_OBJECT
 public:
     explicit frmMarksRep(AppState& app, QWidget* parent = nullptr);
+    ~frmMarksRep() override;
 
     // Refills the subject list for the students of class cls in the course: "All Subjects", the
     // language subjects, then the core subjects; nothing chosen.

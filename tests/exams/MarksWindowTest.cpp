@@ -16,6 +16,7 @@
 #include "shell/mdiMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -258,11 +259,26 @@ TEST_F(MarksWindowTest, ShowsTheMarksListInItsOwnViewer) {
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(QFileInfo(logo->pictureFile).fileName(), QStringLiteral("LOGO.JPG"));
 
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The selection does not come back: Show does nothing more.
     prompts_.clear();
     show();
     EXPECT_TRUE(prompts_.shown().isEmpty());
     EXPECT_FALSE(selectionShown());
+}
+
+TEST_F(MarksWindowTest, ClosedDuringThePauseBeforeTheReport) {
+    addAnnualMarks();
+    open();
+    window_->showDelayMs = 60000;
+    chooseCourse(QStringLiteral("Science"));
+    show();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(window_->showsReport());
+    control<QPushButton>("cmdClose")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window_.isNull());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MarksWindowTest, PopUpExportsAndSavesPrinterSettingsUnderItsTemplate) {
