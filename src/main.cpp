@@ -22,6 +22,8 @@
 #include "maintenance/frmUpdate.h"
 #include "maintenance/frmUpload.h"
 #include "messaging/frmSMSMessenger.h"
+#include "records/frmTCIssueReg.h"
+#include "records/frmTCReg.h"
 #include "settings/InstitutionSheet.h"
 #include "settings/frmSchoolInfo.h"
 #include "settings/frmStaff.h"
@@ -86,6 +88,12 @@ int main(int argc, char** argv) {
     // Admission > Import Students.
     services.windows.insert(QStringLiteral("frmXLImport"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmXLImport(state, parent); });
+    // Admission and External Admission > TC Register, and the one transfer-certificate window.
+    services.windows.insert(QStringLiteral("frmTCReg"),
+                            [](AppState& state, QWidget* parent) { return MakeTCRegisterWindow(state, parent); });
+    services.windows.insert(QStringLiteral("frmTCIssueReg"), [](AppState& state, QWidget* parent) -> QWidget* {
+        return frmTCIssueReg::instanceFor(state, parent);
+    });
     // Short Messages > Send SMS: the modem sender window.
     services.windows.insert(QStringLiteral("frmSMSMessenger"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmSMSMessenger(state, parent); });

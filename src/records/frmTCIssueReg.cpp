@@ -144,7 +144,7 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
     layout->addLayout(marks);
     layout->addWidget(picBase_, 1);
     layout->addLayout(buttons);
-    resize(660, 600);
+    resize(760, 600);
 
     connect(cmdNewNumber_, &QPushButton::clicked, this, [this] { cmdNewNumber_Click(); });
     connect(cmdBrowse_, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
@@ -235,7 +235,7 @@ void frmTCIssueReg::buildPanel() {
     auto row = [&](const char* label, auto* field) {
         auto* caption = new QLabel(QString::fromLatin1(label), picContainer_);
         caption->setWordWrap(true);
-        caption->setMinimumWidth(260);
+        caption->setMinimumWidth(340);
         form->addRow(caption, field);
     };
     row("1.  Serial Number", txtSlNo_);

@@ -311,6 +311,14 @@ bool mdiMain::hasWindow(const QString& name) const {
     return own.contains(name) || services().windows.contains(name);
 }
 
+void mdiMain::OpenTCIssue() {
+    QWidget* w = windowFor(QStringLiteral("frmTCIssueReg"));
+    if (!w) return;
+    if (QWidget* student = w->findChild<QWidget*>(QStringLiteral("txtStudent")))
+        student->setProperty("Tag", QStringLiteral("0"));
+    showModeless(w);
+}
+
 QWidget* mdiMain::windowFor(const QString& name) {
     if (QWidget* w = windows_.value(name)) return w;
     QWidget* w = nullptr;

@@ -82,6 +82,9 @@ public:
     // student) in the admission window, captioned "Admission Register", shown modally while the
     // main window is disabled. Throws db::Error.
     void OpenAdmissionRegister(int index, const QString& tag);
+    // The transfer-certificate window with no student chosen ("0" in the tag of txtStudent),
+    // shown modeless; no menu item reaches it.
+    void OpenTCIssue();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,97 @@
+// The main window's ways in: Admission > TC Register and External Admission > TC Register open the
+// one register window inside the main window for their register kind, and the register's New TC
+// and the main window's own opener show the one issue window with no student.
+#include "RecordsFixture.h"
+
+#include "records/frmTCIssueReg.h"
+#include "records/frmTCReg.h"
+#include "shell/MainWindowServices.h"
+#include "shell/mdiMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace tc_menu_test {
+
+class TCMenuTest : public records_test::RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        records::tcIssueState() = {};
+        mainWindowServices() = MainWindowServices{};
+        mainWindowServices().windows.insert(QStringLiteral("frmTCReg"), MakeTCRegisterWindow);
+        mainWindowServices().windows.insert(QStringLiteral("frmTCIssueReg"), [](AppState& state, QWidget* parent) -> QWidget* {
+            return frmTCIssueReg::instanceFor(state, parent);
+        });
+        mdiMain::setQuitHandler([] {});
+        main_ = std::make_unique<mdiMain>(app_);
+        main_->setAttribute(Qt::WA_DeleteOnClose, false);
+        main_->show();
+    }
+    void TearDown() override {
+        main_.reset();
+        mainWindowServices() = MainWindowServices{};
+        mdiMain::setQuitHandler(nullptr);
+        records::tcIssueState() = {};
+    }
+    frmTCReg* registerWindow() { return main_->findChild<frmTCReg*>(QStringLiteral("frmTCReg")); }
+    void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<mdiMain> main_;
+};
+
+TEST_F(TCMenuTest, EachAdmissionMenuOpensTheRegisterOfItsKind) {
+    addCertificate(records_test::kRavi, "001/2016-17", "2017-04-01", 0);
+    addCertificate(records_test::kSeema, "002/2016-17", "2016-04-01", 1);
+    ASSERT_TRUE(main_->item(QStringLiteral("mnuTCReg"))->isEnabled());
+    main_->item(QStringLiteral("mnuTCReg"))->trigger();
+    frmTCReg* first = registerWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(first->parentWidget()), nullptr);
+    EXPECT_EQ(first->registerKind(), 0);
+    EXPECT_EQ(namedChild<QComboBox>(first, "lstTCRegYear")->itemText(1), QStringLiteral("2017"));
+    // The other menu only brings the open window forward.
+    main_->item(QStringLiteral("mnuXTCReg"))->trigger();
+    EXPECT_EQ(registerWindow(), first);
+    EXPECT_EQ(first->registerKind(), 0);
+    EXPECT_EQ(app_.gExt, 1.0f);
+
+    first->close();
+    settle();
+    main_->item(QStringLiteral("mnuXTCReg"))->trigger();
+    ASSERT_NE(registerWindow(), nullptr);
+    EXPECT_EQ(registerWindow()->registerKind(), 1);
+    EXPECT_EQ(namedChild<QComboBox>(registerWindow(), "lstTCRegYear")->itemText(1), QStringLiteral("2016"));
+
+    // New TC: the one issue window, inside the main window, with no student.
+    namedChild<QPushButton>(registerWindow(), "cmdNewTC")->click();
+    settle();
+    frmTCIssueReg* issue = frmTCIssueReg::instance();
+    ASSERT_NE(issue, nullptr);
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(issue->parentWidget()), nullptr);
+    EXPECT_EQ(namedChild<QLineEdit>(issue, "txtStudent")->text(), QString());
+    EXPECT_EQ(namedChild<QLineEdit>(issue, "txtTCNo")->text(), QStringLiteral("?"));
+}
+
+TEST_F(TCMenuTest, TheMainWindowsOpenerShowsTheIssueWindowWithNoStudent) {
+    ShowTCIssueWindow(app_, records_test::kRavi);
+    settle();
+    frmTCIssueReg* issue = frmTCIssueReg::instance();
+    ASSERT_NE(issue, nullptr);
+    ASSERT_EQ(namedChild<QLineEdit>(issue, "txtStudent")->text(), QStringLiteral("RAVI KUMAR"));
+    namedChild<QLineEdit>(issue, "txtStudent")->setProperty("Tag", QStringLiteral("2"));
+    main_->OpenTCIssue();
+    settle();
+    EXPECT_EQ(frmTCIssueReg::instance(), issue);
+    EXPECT_EQ(namedChild<QLineEdit>(issue, "txtStudent")->property("Tag").toString(), QStringLiteral("0"));
+    EXPECT_EQ(namedChild<QLineEdit>(issue, "txtStudent")->text(), QStringLiteral("RAVI KUMAR"));
+}
+
+}  // namespace tc_menu_test
