@@ -87,6 +87,8 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
     cmdBrowse_ = new QPushButton(QStringLiteral("..."), this);
     cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));
     cmdBrowse_->setToolTip(QStringLiteral("Browse Student"));
+    // Students are chosen through the register and the student reports until the picker exists.
+    cmdBrowse_->setEnabled(false);
     for (QPushButton* b : {cmdNewNumber_, cmdBrowse_}) b->setFixedWidth(32);
 
     cmdSave_ = new QPushButton(QStringLiteral("Save"), this);
@@ -147,7 +149,6 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
     resize(760, 600);
 
     connect(cmdNewNumber_, &QPushButton::clicked, this, [this] { cmdNewNumber_Click(); });
-    connect(cmdBrowse_, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdReport_, &QPushButton::clicked, this, [this] { cmdReport_Click(); });
     connect(cmdDuplicateTC_, &QPushButton::clicked, this, [this] { cmdDuplicateTC_Click(); });
@@ -312,8 +313,6 @@ void frmTCIssueReg::Form_Activate() {
     records::tcIssueState().currentStudent = studentId;
     runLoad(studentId);
 }
-
-void frmTCIssueReg::cmdBrowse_Click() {}
 
 void frmTCIssueReg::LoadTCStudent(qint32 studentId) {
     auto& state = records::tcIssueState();
@@ -503,7 +502,8 @@ void frmTCIssueReg::cmdSave_Click() {
     }
     mode_ = 1;
     cmdSave_->setEnabled(false);
-    setPrintEnabled(true);
+    // A locked certificate stays locked: saving its entries does not offer it for printing again.
+    setPrintEnabled(imgLock_[1]->isHidden());
 }
 
 bool frmTCIssueReg::PrintTCAndConfirm() {

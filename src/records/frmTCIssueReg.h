@@ -59,7 +59,6 @@ public:
     QString GetTCNumber(qint32 studentId, bool newNumber);
 
     void cmdNewNumber_Click();
-    void cmdBrowse_Click();
     void cmdSave_Click();
     void cmdReport_Click();
     void cmdDuplicateTC_Click();

@@ -143,6 +143,11 @@ TEST_F(TCIssueWindowTest, ALockedCertificateShowsItsPadlockAndBothMarks) {
     EXPECT_FALSE(shown("imgLock_0"));
     EXPECT_FALSE(button("cmdReport")->isEnabled());
     EXPECT_TRUE(button("cmdDuplicateTC")->isEnabled());
+    // Saving its entries leaves it locked.
+    save();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_FALSE(button("cmdReport")->isEnabled());
+    EXPECT_EQ(certificate("orgissued", kRavi).toInt(), 1);
 }
 
 TEST_F(TCIssueWindowTest, AStudentWithoutNameOrCombinationClosesTheWindow) {

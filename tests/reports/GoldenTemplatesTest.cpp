@@ -7,7 +7,10 @@
 
 #include "GoldenReference.h"
 #include "exams/HallTickets.h"
+#include "platform/report/PagePainter.h"
 #include "shell/DatabaseUpgrade.h"
+
+#include <QProcess>
 
 using college_test::CollegeTest;
 using college_test::StatisticsCollegeTest;
@@ -92,6 +95,38 @@ TEST_F(CollegeTest, HallTickets) {
     EXPECT_TRUE(shown_[0].modal);
     EXPECT_EQ(w->pages().pageCount(), 3);
     compareWithReference(QStringLiteral("hallticket"), w->pages());
+}
+
+// The transfer certificate of one student, as the issue window saved it, with the photo of 2012;
+// a later row of the same student is not the certificate. Its PDF reads back with its entries.
+TEST_F(CollegeTest, TransferCertificate) {
+    db::Database& db = *app_.gCn;
+    db.exec(QStringLiteral(
+                "INSERT INTO regTC (TCNo, StudentID, slno, fld1, fld2, fld3, fld4, fld5, fld6, fld7, fld8, fld9, fld10, "
+                "fld11, fld12, fld13, fld14, fld15, fld16, fld17, ext) VALUES ('007/2012-13', 1, 12, 'CR-0412-7', "
+                "'- Yes -', 'Fifteen March One Thousand Nine Hundred Ninety  Six', 'Second PUC', 'English, Kannada', "
+                "'Physics, Chemistry, Mathematics, Biology', '2012-06-04', 'Paid', '- No -', 'Nil', '- No -', "
+                "'2013-03-30', '2013-04-02', '2013-04-05', '220', '198', 'Good', 0)"));
+    db.exec(QStringLiteral("INSERT INTO regTC (TCNo, StudentID, fld14) VALUES ('099/2012-13', 1, '2013-05-01')"));
+    auto w = window();
+    w->ShowTC(1);
+    ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_TRUE(shown_[0].modal);
+    EXPECT_EQ(w->pages().pageCount(), 1);
+    compareWithReference(QStringLiteral("tc"), w->pages());
+
+    const QString pdf = folders_.root() + QStringLiteral("/tc.pdf");
+    report::exportPdf(w->pages(), pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* expected : {"TRANSFER CERTIFICATE", "Government PU College,Tarikere", "PU0412", "007/2012-13",
+                                 "ANAND KUMAR", "Physics, Chemistry", "05-Apr-2013", "30-Mar-2013", "Conducted",
+                                 "220", "198", "Signature of the Principal"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
+    EXPECT_FALSE(text.contains(QStringLiteral("099/2012-13")));
 }
 
 // The statistics as their builders leave them: the report window they open, laid out.
