@@ -2,6 +2,7 @@
 
 #include "common/NameHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowWrites.h"
 #include "platform/runtime/VbRuntime.h"
 
 #include <QStringList>
@@ -126,26 +127,11 @@ StudentColumns StudentColumnValues(const StudentForm& f, int registerExt) {
 }
 
 qint32 StoreStudentRow(db::Database& db, qint32 id, const StudentColumns& columns) {
-    QStringList names;
-    QVariantList values;
-    for (const auto& [column, value] : columns) {
-        names << column;
-        values << value;
-    }
     db::Transaction tx(db);
     if (id == 0) {
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        db.exec(QStringLiteral("INSERT INTO Students (") + names.join(u',') + QStringLiteral(") VALUES (") +
-                    marks.join(u',') + u')',
-                values);
-        id = static_cast<qint32>(db.lastInsertId());
-    } else {
-        values << id;
-        if (db.exec(QStringLiteral("UPDATE Students SET ") + names.join(QStringLiteral("=?,")) +
-                        QStringLiteral("=? WHERE ID=?"),
-                    values) == 0)
-            throw db::Error(QStringLiteral("The student's row is no longer in the admission register"), 0);
+        id = static_cast<qint32>(db::insertRow(db, QStringLiteral("Students"), columns));
+    } else if (db::updateRow(db, QStringLiteral("Students"), columns, QStringLiteral("ID"), id) == 0) {
+        throw db::Error(QStringLiteral("The student's row is no longer in the admission register"), 0);
     }
     // The key: a row without one (empty, Null or 0) takes its ID.
     db.exec(QStringLiteral("UPDATE Students SET sid=ID WHERE ID=? AND (sid IS NULL OR sid='' OR sid=0)"), {id});

@@ -3,6 +3,7 @@
 #include "common/NumberWords.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/RowWrites.h"
 #include "platform/runtime/UserStore.h"
 #include "platform/runtime/VbRuntime.h"
 
@@ -167,33 +168,19 @@ std::optional<TCRow> ReadTCRow(db::Database& db, qint32 studentId) {
 
 qint64 SaveTC(db::Database& db, std::optional<qint64> rowId, qint32 studentId, const TCEntries& entries,
               qint32 proposedSerial, const QString& academicYear) {
-    const auto columns = TCColumnValues(entries);
-    QStringList names;
-    QVariantList values;
-    for (const auto& [name, value] : columns) {
-        names << name;
-        values << value;
-    }
+    db::ColumnValues columns = TCColumnValues(entries);
     db::Transaction transaction(db);
     if (proposedSerial != 0)
         db.exec(QStringLiteral("UPDATE Info SET F3=? WHERE AC=?"), {proposedSerial, academicYear});
     const QVariant ext = db.scalar(QStringLiteral("SELECT ext FROM Students WHERE sid=? ORDER BY ID"), {studentId});
-    names << QStringLiteral("StudentID") << QStringLiteral("ext");
-    values << studentId << (ext.isNull() ? QVariant(0) : ext);
+    columns.append({QStringLiteral("StudentID"), studentId});
+    columns.append({QStringLiteral("ext"), ext.isNull() ? QVariant(0) : ext});
     qint64 id = 0;
     if (rowId) {
-        QStringList sets;
-        for (const QString& name : names) sets << name + QStringLiteral("=?");
-        values << *rowId;
-        db.exec(QStringLiteral("UPDATE regTC SET ") + sets.join(u',') + QStringLiteral(" WHERE ID=?"), values);
+        db::updateRow(db, QStringLiteral("regTC"), columns, QStringLiteral("ID"), *rowId);
         id = *rowId;
     } else {
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        db.exec(QStringLiteral("INSERT INTO regTC (") + names.join(u',') + QStringLiteral(") VALUES (") +
-                    marks.join(u',') + u')',
-                values);
-        id = db.lastInsertId();
+        id = db::insertRow(db, QStringLiteral("regTC"), columns);
     }
     transaction.commit();
     return id;

@@ -1,5 +1,6 @@
 #include "records/frmTCIssueReg.h"
 
+#include "admission/BrowseStudentDialog.h"
 #include "common/AppState.h"
 #include "common/NumberWords.h"
 #include "common/UserRights.h"
@@ -87,8 +88,6 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
     cmdBrowse_ = new QPushButton(QStringLiteral("..."), this);
     cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));
     cmdBrowse_->setToolTip(QStringLiteral("Browse Student"));
-    // Students are chosen through the register and the student reports until the picker exists.
-    cmdBrowse_->setEnabled(false);
     for (QPushButton* b : {cmdNewNumber_, cmdBrowse_}) b->setFixedWidth(32);
 
     cmdSave_ = new QPushButton(QStringLiteral("Save"), this);
@@ -149,6 +148,7 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
     resize(760, 600);
 
     connect(cmdNewNumber_, &QPushButton::clicked, this, [this] { cmdNewNumber_Click(); });
+    connect(cmdBrowse_, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdReport_, &QPushButton::clicked, this, [this] { cmdReport_Click(); });
     connect(cmdDuplicateTC_, &QPushButton::clicked, this, [this] { cmdDuplicateTC_Click(); });
@@ -310,6 +310,14 @@ void frmTCIssueReg::Form_Activate() {
     const double tag = vb::Val(txtStudent_->property("Tag").toString());
     if (tag == 0) return;
     const qint32 studentId = static_cast<qint32>(tag);
+    records::tcIssueState().currentStudent = studentId;
+    runLoad(studentId);
+}
+
+void frmTCIssueReg::cmdBrowse_Click() {
+    const qint32 studentId = BrowseStudentDialog(app_, false, this);
+    // Nothing chosen: the window stays as it was.
+    if (studentId == 0) return;
     records::tcIssueState().currentStudent = studentId;
     runLoad(studentId);
 }

@@ -59,6 +59,8 @@ public:
     QString GetTCNumber(qint32 studentId, bool newNumber);
 
     void cmdNewNumber_Click();
+    // The student picker; a student chosen there is loaded.
+    void cmdBrowse_Click();
     void cmdSave_Click();
     void cmdReport_Click();
     void cmdDuplicateTC_Click();

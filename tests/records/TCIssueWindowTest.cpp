@@ -3,6 +3,7 @@
 // report window recorded instead of shown.
 #include "RecordsFixture.h"
 
+#include "admission/BrowseStudentDialog.h"
 #include "common/UserRights.h"
 #include "platform/runtime/UserStore.h"
 #include "platform/ui/DateBox.h"
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override {
         delete window_.data();
+        setStudentPicker(nullptr);
         reports::resetSeams();
         records::tcIssueState() = {};
     }
@@ -161,6 +163,31 @@ TEST_F(TCIssueWindowTest, AStudentWithoutNameOrCombinationClosesTheWindow) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(window_.isNull()) << sid;
     }
+}
+
+TEST_F(TCIssueWindowTest, ThePickersStudentIsLoadedAndACancelledPickerChangesNothing) {
+    QVector<qint32> answers = {kSeema, 0};
+    QVector<bool> multiple;
+    setStudentPicker([&](AppState&, bool multi, QWidget*) {
+        multiple << multi;
+        return answers.takeFirst();
+    });
+    window_ = frmTCIssueReg::instanceFor(app_, nullptr);
+    window_->show();
+    button("cmdBrowse")->click();
+    EXPECT_EQ(text("txtStudent")->text(), QStringLiteral("SEEMA RAO"));
+    EXPECT_EQ(text("txtTCNo")->text(), QStringLiteral("001/2016-17"));
+    text("txtCRNo")->setText(QStringLiteral("CR-3"));
+    text("txtTCNo")->setText(QStringLiteral("edited"));
+    button("cmdBrowse")->click();  // cancelled
+    setStudentPicker(nullptr);
+    EXPECT_EQ(multiple, (QVector<bool>{false, false}));
+    EXPECT_EQ(records::tcIssueState().currentStudent, kSeema);
+    EXPECT_EQ(text("txtStudent")->text(), QStringLiteral("SEEMA RAO"));
+    EXPECT_EQ(text("txtCRNo")->text(), QStringLiteral("CR-3"));
+    EXPECT_EQ(text("txtTCNo")->text(), QStringLiteral("edited"));
+    save();
+    EXPECT_EQ(certificate("TCNo", kSeema).toString(), QStringLiteral("edited"));
 }
 
 TEST_F(TCIssueWindowTest, ActivationLoadsOnlyWhatTheTagNames) {
