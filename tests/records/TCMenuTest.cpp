@@ -3,6 +3,7 @@
 // and the main window's own opener show the one issue window with no student.
 #include "RecordsFixture.h"
 
+#include "admission/frmStudents.h"
 #include "records/frmTCIssueReg.h"
 #include "records/frmTCReg.h"
 #include "shell/MainWindowServices.h"
@@ -14,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace tc_menu_test {
 
@@ -24,6 +27,7 @@ protected:
         records::tcIssueState() = {};
         mainWindowServices() = MainWindowServices{};
         mainWindowServices().windows.insert(QStringLiteral("frmTCReg"), MakeTCRegisterWindow);
+        mainWindowServices().windows.insert(QStringLiteral("frmStudents"), MakeStudentsWindow);
         mainWindowServices().windows.insert(QStringLiteral("frmTCIssueReg"), [](AppState& state, QWidget* parent) -> QWidget* {
             return frmTCIssueReg::instanceFor(state, parent);
         });
@@ -92,6 +96,25 @@ TEST_F(TCMenuTest, TheMainWindowsOpenerShowsTheIssueWindowWithNoStudent) {
     EXPECT_EQ(frmTCIssueReg::instance(), issue);
     EXPECT_EQ(namedChild<QLineEdit>(issue, "txtStudent")->property("Tag").toString(), QStringLiteral("0"));
     EXPECT_EQ(namedChild<QLineEdit>(issue, "txtStudent")->text(), QStringLiteral("RAVI KUMAR"));
+}
+
+TEST_F(TCMenuTest, AdmissionDetailsShowsTheChosenStudentInTheAdmissionWindow) {
+    addCertificate(records_test::kSeema, "001/2016-17", "2017-04-01", 1);
+    addCertificate(records_test::kRavi, "002/2016-17", "2017-04-02", 0);
+    main_->item(QStringLiteral("mnuTCReg"))->trigger();
+    frmTCReg* reg = registerWindow();
+    ASSERT_NE(reg, nullptr);
+    auto* list = namedChild<QTreeWidget>(reg, "lstTCReg");
+    const QRect row = list->visualItemRect(list->topLevelItem(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(reg->selectedStudent(), records_test::kRavi);
+    namedChild<QPushButton>(reg, "cmdAdmDetails")->click();
+    settle();
+    QWidget* students = main_->findChild<QWidget*>(QStringLiteral("frmStudents"));
+    ASSERT_NE(students, nullptr);
+    EXPECT_TRUE(students->property("Tag").toString().isEmpty());  // the register leaves the tag alone
+    ASSERT_EQ(app_.gRsStudent.recordCount(), 1);
+    EXPECT_EQ(app_.gRsStudent.field(QStringLiteral("sid")).toInt(), records_test::kRavi);
 }
 
 }  // namespace tc_menu_test
