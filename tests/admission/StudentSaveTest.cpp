@@ -243,6 +243,8 @@ TEST_F(StudentSaveTest, AnExistingRowKeepsTheColumnsWrittenOnlyWhenGiven) {
     type("txtMaxMarks", QStringLiteral("0"));
     choose("lstScheme", -1);
     choose("lstLang2", -1);
+    choose("txtPrevClass", -1);
+    type("txtClsStudied", QStringLiteral("PUC"));
     w.dtpDOB->setValue(std::nullopt);
     w.dtpTCDate->setValue(std::nullopt);
     ASSERT_TRUE(w.SaveStudentRecord());
@@ -251,7 +253,7 @@ TEST_F(StudentSaveTest, AnExistingRowKeepsTheColumnsWrittenOnlyWhenGiven) {
         const char* value;
     } expected[] = {{"SSLCYr", "2012 March"}, {"MO", "500"},   {"MM", "625"},       {"Core", "3"},
                     {"Comb", ""},            {"Lang", "0103"}, {"DOB", "2000-01-02"}, {"TCDate", "2012-04-01"},
-                    {"RegNo", "R1"},         {"AdmStatus", "kept"}};
+                    {"RegNo", "R1"},         {"AdmStatus", "kept"}, {"CLS", "0"},      {"ClassStudied", "PUC, "}};
     for (const auto& e : expected) EXPECT_EQ(stored(id, e.column).toString(), QString::fromLatin1(e.value)) << e.column;
     // A row whose sid is 0 gets its ID at its next save.
     EXPECT_EQ(stored(id, "sid").toInt(), id);
