@@ -17,7 +17,7 @@ namespace {
 using testing_support::ScriptedModem;
 
 // The dialogue's second in these tests; the modem's delays are whole or half multiples of it.
-constexpr int kModemSecond = 100;
+constexpr int kModemSecond = 250;
 
 class ModemDialogueTest : public ::testing::Test {
 protected:

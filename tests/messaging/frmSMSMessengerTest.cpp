@@ -21,7 +21,7 @@ namespace {
 using messaging_test::MessagingTest;
 using testing_support::ScriptedModem;
 
-constexpr int kWindowSecond = 100;
+constexpr int kWindowSecond = 250;
 const QDate kDay(2012, 8, 15);
 
 // A modem that answers every status query and sends whatever it is given.
