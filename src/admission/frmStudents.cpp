@@ -61,6 +61,7 @@ bool frmStudents::SaveStudentRecord() {
 frmStudents::frmStudents(AppState& app, QWidget* parent)
     : QWidget(parent), app_(app), set_(admission::admissionStudents()) {
     buildWindow();
+    buildPhotoMenu();
     wireCommands();
     wireEntry();
     load();
@@ -206,6 +207,7 @@ void frmStudents::keyPressEvent(QKeyEvent* event) {
 
 bool frmStudents::eventFilter(QObject* watched, QEvent* event) {
     if (entryEvent(watched, event)) return true;
+    if (pictureEvent(watched, event)) return true;
     if (watched == imgName && event->type() == QEvent::MouseButtonPress) {
         mnuSort->popup(QCursor::pos());
         return true;

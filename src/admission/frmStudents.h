@@ -133,6 +133,21 @@ private:
     void admitNoSearch();
     void runSearch(const QString& sql, const QVariantList& values);
 
+    // The picture menu: opened by a mouse button released over the photo or the signature.
+    void buildPhotoMenu();
+    bool pictureEvent(QObject* watched, QEvent* event);
+    void attachPicture(bool signature);
+    void removePicture(bool signature);
+    void mnuInstructionClick();
+    // Where a row's pictures lie: the folder of its stored admission year, its sid (the ID when
+    // sid is 0) and its ID. None when there is no row or no admission date.
+    struct PictureSpot {
+        QString folder;
+        qint64 sid = 0;
+        qint64 id = 0;
+    };
+    std::optional<PictureSpot> pictureSpot(const db::RecordSet& row, qint32 fallbackId) const;
+
     // Display steps.
     void showPictures(const db::RecordSet& row, bool& failed, QString& description);
     bool showFinalTC(qint32 sid);
@@ -181,6 +196,9 @@ public:
     QComboBox *lstCategory = nullptr, *lstMotherTounge = nullptr, *lstRes = nullptr;
     QLineEdit *txtHeight = nullptr, *txtWeight = nullptr, *txtBlood = nullptr, *txtHealthInfo = nullptr;
     QLabel *imgStudent = nullptr, *imgSign = nullptr;
+    QMenu* mnuPhoto = nullptr;
+    QAction *mnuStudent = nullptr, *mnuStudentRem = nullptr, *mnuSign = nullptr, *mnuSignRem = nullptr;
+    QAction* mnuInstruction = nullptr;
     // Address.
     QLineEdit *txtPAddress = nullptr, *txtPPin = nullptr, *txtPPhone = nullptr, *txtPEmail = nullptr;
     QComboBox *lstPTaluk = nullptr, *lstPDistrict = nullptr, *lstPState = nullptr;

@@ -233,17 +233,14 @@ void frmStudents::ShowStudentRecord() {
 }
 
 void frmStudents::showPictures(const db::RecordSet& rs, bool& failed, QString& description) {
-    const std::optional<QDate> admitted = admission::StoredDate(db::FieldText(rs, QStringLiteral("AdmitDate"), QString()));
     imgStudent->clear();
     imgSign->clear();
-    if (!admitted) return;
-    qint64 sid = static_cast<qint64>(vb::Val(db::FieldText(rs, QStringLiteral("sid"), QString())));
-    if (sid == 0) sid = shownId_;
-    const QString folder = pictures::StudentPictureFolder(app_.gPhotoFolder, app_.gDataFolder, admitted->year());
-    const QString names[2] = {pictures::PhotoFileName(sid), pictures::SignFileName(sid)};
+    const std::optional<PictureSpot> spot = pictureSpot(rs, shownId_);
+    if (!spot) return;
+    const QString names[2] = {pictures::PhotoFileName(spot->sid), pictures::SignFileName(spot->sid)};
     QLabel* boxes[2] = {imgStudent, imgSign};
     for (int i = 0; i < 2; ++i) {
-        const QString path = pictures::FindPicture(folder, names[i]);
+        const QString path = pictures::FindPicture(spot->folder, names[i]);
         if (path.isEmpty()) continue;
         const QImage image = pictures::ReadPicture(path);
         if (image.isNull()) {
