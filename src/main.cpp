@@ -1,5 +1,6 @@
 // The program's entry: the splash window, the start-up sequence, then the message loop.
 
+#include "admission/frmPhotoImport.h"
 #include "admission/frmStudents.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     // The admission window: New Admissions and the Admission Register year lists.
     services.windows.insert(QStringLiteral("frmStudents"),
                             [](AppState& state, QWidget* parent) { return MakeStudentsWindow(state, parent); });
+    // Admission > Import Photo.
+    services.windows.insert(QStringLiteral("frmPhotoImport"),
+                            [](AppState& state, QWidget* parent) { return MakePhotoImportWindow(state, parent); });
     // Academic > Examination Time Table.
     services.windows.insert(QStringLiteral("frmTimeTable"),
                             [](AppState& state, QWidget* parent) { return MakeTimeTableWindow(state, parent); });
