@@ -1,5 +1,6 @@
 // The program's entry: the splash window, the start-up sequence, then the message loop.
 
+#include "admission/SelectionList.h"
 #include "admission/frmPhotoImport.h"
 #include "admission/frmStudents.h"
 #include "platform/db/Database.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     // The admission window: New Admissions and the Admission Register year lists.
     services.windows.insert(QStringLiteral("frmStudents"),
                             [](AppState& state, QWidget* parent) { return MakeStudentsWindow(state, parent); });
+    // Admission > Student Selection List: the work tables of "SelectionList.rpt"; a failed build throws.
+    services.buildSelectionList = [](AppState& state) { admission::BuildSelectionList(state); };
     // Admission > Import Photo.
     services.windows.insert(QStringLiteral("frmPhotoImport"),
                             [](AppState& state, QWidget* parent) { return MakePhotoImportWindow(state, parent); });
