@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace admission {
 
@@ -72,11 +73,24 @@ std::optional<QString> PhotoImporter::importFile(const QString& fileName) {
         const auto found = existing_.constFind(key);
         if (found == existing_.cend() || choice_.overwrite) {
             const QString target = yearFolder_ + u'/' + (found == existing_.cend() ? name : *found);
-            try {
-                CopyFileTo(sourceFolder_ + u'/' + fileName, target);
+            const QString source = sourceFolder_ + u'/' + fileName;
+            bool done = false;
+            if (found == existing_.cend()) {
+                // A new photo: a plain copy (it leaves nothing behind when it fails).
+                done = QFile::copy(source, target);
+            } else {
+                // A photo replaced: written in full before the old one goes.
+                try {
+                    CopyFileTo(source, target);
+                    done = true;
+                } catch (const FileError&) {
+                    done = false;
+                }
+            }
+            if (done) {
                 if (found == existing_.cend()) existing_.insert(key, name);
                 ++copied_;
-            } catch (const FileError&) {
+            } else {
                 ++failed_;
             }
         }

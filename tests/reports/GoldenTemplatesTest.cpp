@@ -5,6 +5,8 @@
 
 #include "reports/AdmissionStatistics.h"
 
+#include "admission/SelectionList.h"
+
 #include "GoldenReference.h"
 #include "exams/HallTickets.h"
 #include "platform/report/PagePainter.h"
@@ -127,6 +129,35 @@ TEST_F(CollegeTest, TransferCertificate) {
                                  "220", "198", "Signature of the Principal"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_FALSE(text.contains(QStringLiteral("099/2012-13")));
+}
+
+// The selection list of 2012 as the main window's command shows it: built, then the template
+// with no formula; also as a PDF read back as text.
+TEST_F(CollegeTest, SelectionList) {
+    db::Database& db = *app_.gCn;
+    db.exec(QStringLiteral("UPDATE MSSysInfo SET F24 = 0 WHERE ID = 1"));
+    db.exec(QStringLiteral("UPDATE Schemes SET Intake = SCH + 2"));
+    const struct {
+        int id, mo, mm, admitted;
+    } marks[] = {{1, 480, 600, 0}, {2, 510, 600, 1}, {3, 390, 600, 0}, {4, 450, 600, 0}, {5, 400, 600, 0}};
+    for (const auto& m : marks)
+        db.exec(QStringLiteral("UPDATE Students SET MO = ?, MM = ?, AdmType = ? WHERE ID = ?"), {m.mo, m.mm, m.admitted, m.id});
+    admission::BuildSelectionList(app_);
+    auto w = window();
+    w->MyReport(QStringLiteral("SelectionList.rpt"), QString());
+    ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
+    compareWithReference(QStringLiteral("SelectionList"), w->pages());
+
+    const QString pdf = folders_.root() + QStringLiteral("/selection.pdf");
+    report::exportPdf(w->pages(), pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("STUDENT SELECTION LIST")));
+    EXPECT_TRUE(text.contains(QStringLiteral("PU0412")));
+    EXPECT_TRUE(text.contains(QStringLiteral("General (Balance Seats)")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("ANAND KUMAR\\s+80"))));
 }
 
 // The statistics as their builders leave them: the report window they open, laid out.
