@@ -6,6 +6,8 @@
 
 #include "platform/ui/DateBox.h"
 
+#include "PictureChecks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -41,17 +43,8 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // The colour in the middle of a picture box; invalid when the box is empty.
-    static QColor shown(QLabel* box) {
-        const QPixmap p = box->pixmap();
-        if (p.isNull()) return QColor();
-        return p.toImage().pixelColor(p.width() / 2, p.height() / 2);
-    }
-    static bool near(const QColor& c, Qt::GlobalColor expected) {
-        const QColor e(expected);
-        return c.isValid() && std::abs(c.red() - e.red()) < 40 && std::abs(c.green() - e.green()) < 40 &&
-               std::abs(c.blue() - e.blue()) < 40;
-    }
+    static QColor shown(const QLabel* box) { return testing_support::shownColour(box); }
+    static bool near(const QColor& c, Qt::GlobalColor expected) { return testing_support::nearColour(c, expected); }
     void trigger(QAction* item) { item->trigger(); }
     int rows() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Students")).toInt(); }
 

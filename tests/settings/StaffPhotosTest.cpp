@@ -1,6 +1,8 @@
 #include "common/PictureFiles.h"
 #include "StaffFixture.h"
 
+#include "PictureChecks.h"
+
 #include <QDir>
 #include <QMenu>
 #include <QRegularExpression>
@@ -55,17 +57,8 @@ protected:
     void trigger(const QString& item) { menu()->findChild<QAction*>(item)->trigger(); }
     void rightPress(QLabel* box) { QTest::mousePress(box, Qt::RightButton); }
 
-    // The colour in the middle of a picture box; invalid when the box is empty.
-    QColor shown(QLabel* box) {
-        const QPixmap p = box->pixmap();
-        if (p.isNull()) return QColor();
-        return p.toImage().pixelColor(p.width() / 2, p.height() / 2);
-    }
-    static bool near(const QColor& c, Qt::GlobalColor expected) {
-        const QColor e(expected);
-        return c.isValid() && std::abs(c.red() - e.red()) < 40 && std::abs(c.green() - e.green()) < 40 &&
-               std::abs(c.blue() - e.blue()) < 40;
-    }
+    static QColor shown(const QLabel* box) { return testing_support::shownColour(box); }
+    static bool near(const QColor& c, Qt::GlobalColor expected) { return testing_support::nearColour(c, expected); }
     QStringList staffFiles() { return QDir(staffFolder()).entryList(QDir::Files, QDir::Name); }
     QByteArray bytes(const QString& path) {
         QFile f(path);
