@@ -3,6 +3,7 @@
 #include "admission/SelectionList.h"
 #include "admission/frmPhotoImport.h"
 #include "admission/frmStudents.h"
+#include "attendance/frmAttend.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
 #include "reports/AdmissionStatistics.h"
@@ -101,6 +102,9 @@ int main(int argc, char** argv) {
     services.windows.insert(QStringLiteral("frmTCIssueReg"), [](AppState& state, QWidget* parent) -> QWidget* {
         return frmTCIssueReg::instanceFor(state, parent);
     });
+    // Academic > Attendance Entry > Daily Attendance.
+    services.windows.insert(QStringLiteral("frmAttend"),
+                            [](AppState& state, QWidget* parent) { return MakeAttendWindow(state, parent); });
     // Short Messages > Send SMS: the modem sender window.
     services.windows.insert(QStringLiteral("frmSMSMessenger"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmSMSMessenger(state, parent); });

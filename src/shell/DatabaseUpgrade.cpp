@@ -101,6 +101,20 @@ void UpgradeDatabase(db::Database& cn) {
     createWhenMissing(cn, QStringLiteral("select * from attdet where id=0"),
                       QStringLiteral("CREATE TABLE attdet (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                      "daid INTEGER, studentid INTEGER, att TINYINT)"), notes);
+    // Their indexes, on the tables that are there: a class's lessons of a day and period, a
+    // subject's lessons by date, a lesson's rows and a student's rows. Databases made before the
+    // indexes get them here too.
+    if (probe(cn, QStringLiteral("select * from attreg where id=0"))) {
+        for (const char* sql :
+             {"CREATE INDEX IF NOT EXISTS attreg_period ON attreg (accyear, cclass, core, cdate, cperiod)",
+              "CREATE INDEX IF NOT EXISTS attreg_subject ON attreg (accyear, cclass, core, subcode, cdate)"})
+            runReporting(cn, QString::fromLatin1(sql), notes);
+    }
+    if (probe(cn, QStringLiteral("select * from attdet where id=0"))) {
+        for (const char* sql : {"CREATE INDEX IF NOT EXISTS attdet_lesson ON attdet (daid, studentid)",
+                                "CREATE INDEX IF NOT EXISTS attdet_student ON attdet (studentid)"})
+            runReporting(cn, QString::fromLatin1(sql), notes);
+    }
 
     // 5. The students' serial number.
     createWhenMissing(cn, QStringLiteral("select slno from students where id=0"),

@@ -107,6 +107,32 @@ TEST_F(DatabaseUpgradeTest, VersionGuardedFixesFollowTheStoredStamp) {
     }
 }
 
+TEST_F(DatabaseUpgradeTest, AttendanceTablesGetTheirIndexesAlsoWhenMadeBefore) {
+    // An older database: the lesson tables without indexes.
+    cn_->execScript(QStringLiteral(
+        "CREATE TABLE attreg (id INTEGER PRIMARY KEY AUTOINCREMENT, accyear VARCHAR(7), core TINYINT, cclass VARCHAR(5), "
+        "cdate DATE, cperiod TINYINT, subcode VARCHAR(2), topic VARCHAR(255), sms TINYINT);"
+        "CREATE TABLE attdet (id INTEGER PRIMARY KEY AUTOINCREMENT, daid INTEGER, studentid INTEGER, att TINYINT);"));
+    auto indexColumns = [this](const char* index) {
+        QStringList columns;
+        // The index names are this test's own fixed texts.
+        db::Statement st = cn_->prepare(QStringLiteral("PRAGMA index_info(%1)").arg(QString::fromLatin1(index)));
+        while (st.step()) columns << st.value(QStringLiteral("name")).toString();
+        return columns;
+    };
+    EXPECT_TRUE(indexColumns("attreg_period").isEmpty());
+    UpgradeDatabase(*cn_);
+    EXPECT_EQ(indexColumns("attreg_period"), (QStringList{"accyear", "cclass", "core", "cdate", "cperiod"}));
+    EXPECT_EQ(indexColumns("attreg_subject"), (QStringList{"accyear", "cclass", "core", "subcode", "cdate"}));
+    EXPECT_EQ(indexColumns("attdet_lesson"), (QStringList{"daid", "studentid"}));
+    EXPECT_EQ(indexColumns("attdet_student"), (QStringList{"studentid"}));
+    EXPECT_EQ(prompts_.messageTexts(), QStringList{kUpdated});
+    // The next start finds them there.
+    prompts_.clear();
+    UpgradeDatabase(*cn_);
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
 TEST_F(DatabaseUpgradeTest, FailingStatementIsReportedAndTheRestGoesOn) {
     // Something named attreg that is not the lesson table: the probe fails and so does the create.
     cn_->execScript(QStringLiteral("CREATE VIEW attreg AS SELECT 1 AS other;"));

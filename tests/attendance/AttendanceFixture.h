@@ -1,0 +1,82 @@
+#pragma once
+// A test's own college for the attendance windows: the database as start-up leaves it, the
+// academic year 2016-17 with its term dates, two courses with their combinations, and a first-
+// year science class and commerce class in the key list.
+
+#include "common/AppState.h"
+#include "shell/DatabaseUpgrade.h"
+#include "ScriptedPrompter.h"
+#include "TempFolders.h"
+#include "TemplateDatabase.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace attendance_test {
+
+struct FixtureStudent {
+    int sid;
+    const char* name;
+    int core;
+    const char* lang;
+    const char* comb;
+    const char* cls;
+    int roll;
+    const char* phone;
+};
+
+class AttendanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
+        UpgradeDatabase(*app_.gCn);
+        prompts_.clear();  // the upgrade's news
+        app_.gDataFolder = folders_.dataFolder();
+        app_.gAcademicYear = QStringLiteral("2016-17");
+        db().exec(QStringLiteral("INSERT INTO Info (D1, D2, D3, D4, AC) VALUES ('2016-06-01', '2016-10-01', "
+                                 "'2016-10-20', '2017-03-31', '2016-17')"));
+        db().execScript(QStringLiteral(
+            "INSERT INTO Schemes (Course, SCH, Code, Com) VALUES ('Science', 3, '28293032', 'PCMB');"
+            "INSERT INTO Schemes (Course, SCH, Code, Com) VALUES ('Science', 3, '28293033', 'PCMC');"
+            "INSERT INTO Schemes (Course, SCH, Code, Com) VALUES ('Commerce', 2, '21220623', 'BAES');"));
+        const FixtureStudent students[] = {
+            {11, "ANAND", 3, "0102", "28293032", "1-A", 1, "9845000011"},
+            {12, "BHAVYA", 3, "0201", "28293033", "1-A", 2, "9845000012"},
+            {13, "CHANDAN", 3, "0103", "28293032", "1-A", 3, "9845000013"},
+            {14, "DEEPA", 3, "0102", "28293033", "1-B", 1, "9845000014"},
+            {15, "ESHWAR", 2, "0102", "21220623", "1-C", 1, "9845000015"},
+        };
+        for (const FixtureStudent& s : students) addStudent(s);
+    }
+
+    db::Database& db() { return *app_.gCn; }
+
+    void addStudent(const FixtureStudent& s, const QString& year = QStringLiteral("2016-17")) {
+        db().exec(QStringLiteral("INSERT INTO Students (ID, sid, Name, fName, Core, Lang, Comb, pPhone) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {s.sid, s.sid, QString::fromLatin1(s.name), QStringLiteral("FATHER OF ") + QString::fromLatin1(s.name),
+                   s.core, QString::fromLatin1(s.lang), QString::fromLatin1(s.comb), QString::fromLatin1(s.phone)});
+        db().exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo, Status) "
+                                 "VALUES (?, ?, ?, ?, 'Admitted')"),
+                  {year, s.sid, QString::fromLatin1(s.cls), s.roll});
+    }
+
+    int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
+
+    // A control of a window by its name.
+    template <typename T>
+    static T* namedChild(QWidget* window, const char* name) {
+        T* w = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    testing_support::TempFolders folders_;
+    testing_support::ScriptedPrompter prompts_;
+    AppState app_;
+};
+
+}  // namespace attendance_test

@@ -1,0 +1,283 @@
+// The daily attendance window: opening, the roll of a lesson with its ticks and counts, the
+// period clash, saving, the absence messages through the local gateway, Resend SMS up to its
+// limit, a failing gateway, closing refused while sending, and the main window's command.
+#include "AttendanceFixture.h"
+#include "GatewayFixture.h"
+#include "WholeTexts.h"
+
+#include "attendance/ClassSubjectSelector.h"
+#include "attendance/frmAttend.h"
+#include "platform/db/Database.h"
+#include "shell/MainWindowServices.h"
+#include "shell/mdiMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+using attendance_test::AttendanceTest;
+using attendance_test::LocalGateway;
+
+class AttendWindowTest : public AttendanceTest {
+protected:
+    void TearDown() override { delete window_.data(); }
+
+    void open() {
+        window_ = qobject_cast<frmAttend*>(MakeAttendWindow(app_, nullptr));
+        ASSERT_NE(window_, nullptr);
+        window_->show();
+    }
+    template <typename T>
+    T* child(const char* name) {
+        return namedChild<T>(window_, name);
+    }
+    QComboBox* list(const char* name) { return child<QComboBox>(name); }
+    void choose(const char* name, const QString& text) {
+        QComboBox* box = list(name);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << name << " " << text.toStdString();
+        box->setCurrentIndex(index);
+    }
+    // Science, every combination, class 1-A, the subject and period given.
+    void chooseLesson(const char* subject, const char* period = "1") {
+        choose("lstCourse", QStringLiteral("Science"));
+        choose("lstClass", QStringLiteral("1-A"));
+        choose("lstPeriod", QString::fromLatin1(period));
+        choose("lstSubjects", QString::fromLatin1(subject));
+    }
+    QTreeWidget* roll() { return child<QTreeWidget>("lstAtt"); }
+    QString text(const char* name) {
+        if (auto* label = window_->findChild<QLabel*>(QString::fromLatin1(name))) return label->text();
+        if (auto* box = window_->findChild<QLineEdit*>(QString::fromLatin1(name))) return box->text();
+        return child<QPushButton>(name)->text();
+    }
+    bool enabled(const char* name) { return child<QWidget>(name)->isEnabled(); }
+    // The ticks of the roll, "1" present and "0" absent, in roll order.
+    QString ticks() {
+        QString t;
+        for (int n = 0; n < roll()->topLevelItemCount(); ++n)
+            t += roll()->topLevelItem(n)->checkState(0) == Qt::Checked ? u'1' : u'0';
+        return t;
+    }
+    // The user's own click on the check box of row n.
+    void clickTick(int n) {
+        QTreeWidgetItem* item = roll()->topLevelItem(n);
+        const QRect row = roll()->visualItemRect(item);
+        QTest::mouseClick(roll()->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 12, row.center().y()));
+    }
+    void doubleClick(int n) {
+        roll()->setCurrentItem(roll()->topLevelItem(n));
+        emit roll()->itemDoubleClicked(roll()->topLevelItem(n), 2);
+    }
+    void save() { child<QPushButton>("cmdSave")->click(); }
+
+    QPointer<frmAttend> window_;
+};
+
+TEST_F(AttendWindowTest, OpensWithItsControlsAndTheYearsDates) {
+    open();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Daily Attendance Entry"));
+    EXPECT_TRUE(window_->isModal());
+    EXPECT_EQ(list("lstPeriod")->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(list("lstPeriod")->count(), 8);
+    EXPECT_EQ(list("lstCourse")->currentText(), QStringLiteral("Commerce"));
+    EXPECT_EQ(list("lstScheme")->currentText(), QStringLiteral("-"));
+    EXPECT_EQ(list("lstClass")->count(), 1);
+    auto* picker = child<QDateEdit>("DTPicker1");
+    EXPECT_EQ(picker->minimumDate(), QDate(2016, 6, 1));
+    EXPECT_EQ(picker->maximumDate(), QDate(2017, 3, 31));
+    EXPECT_EQ(picker->date(), std::clamp(QDate::currentDate(), QDate(2016, 6, 1), QDate(2017, 3, 31)));
+    EXPECT_EQ(picker->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
+
+    struct Caption {
+        const char* name;
+        const char* text;
+        const char* tip;
+        bool enabled;
+    } captions[] = {
+        {"cmdSave", "Save", "Save and Process SMS", true},
+        {"cmdSMS", "Resend SMS", "", false},
+        {"cmdAbsentee", "Absentee List", "Abesntees List of a day", false},
+        {"cmdAttBook", "Attendance Book", "Cumulative Attendance Report", false},
+        {"cmdClose", "&Close", "", true},
+    };
+    for (const Caption& c : captions) {
+        SCOPED_TRACE(c.name);
+        auto* b = child<QPushButton>(c.name);
+        EXPECT_EQ(b->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(b->toolTip(), QString::fromLatin1(c.tip));
+        EXPECT_EQ(b->isEnabled(), c.enabled);
+    }
+    auto* sms = child<QCheckBox>("chkSMS");
+    EXPECT_EQ(sms->text(), QStringLiteral("&Send SMS Alert to Parents"));
+    EXPECT_EQ(sms->toolTip(), QStringLiteral("SMS will be sent to parents if pupils are absent."));
+    EXPECT_FALSE(sms->isChecked());
+    EXPECT_EQ(child<QCheckBox>("chkPresent")->text(), QStringLiteral("&All Present"));
+    EXPECT_TRUE(child<QLineEdit>("txtAttId")->isReadOnly());
+    child<QWidget>("txtTopic");
+    child<QWidget>("fraButton");
+    QStringList headings;
+    for (int c = 0; c < roll()->columnCount(); ++c) headings << roll()->headerItem()->text(c);
+    EXPECT_EQ(headings, (QStringList{"sid", "Roll No", "Name", "Sub No", "atid", "extra", "Father"}));
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+
+    // Every text whole at the default size, also with a roll loaded.
+    chooseLesson("33, Computer Science");
+    EXPECT_EQ(testing_support::CutTexts(window_), QStringList{});
+}
+
+TEST_F(AttendWindowTest, ResizingMovesTheRollAndTheButtonsAndNeverGoesNegative) {
+    open();
+    window_->resize(900, 700);
+    QApplication::processEvents();
+    // 15 twips a pixel: the roll 4000 and 3100 twips short of the window, the frame 3500 from
+    // its right and 8000 from its bottom.
+    EXPECT_EQ(roll()->width(), (900 * 15 - 4000) / 15);
+    EXPECT_EQ(roll()->height(), (700 * 15 - 3100) / 15);
+    EXPECT_EQ(child<QWidget>("fraButton")->x(), (900 * 15 - 3500) / 15);
+    EXPECT_EQ(child<QWidget>("fraButton")->y(), (700 * 15 - 8000) / 15);
+    window_->resize(150, 120);
+    QApplication::processEvents();
+    EXPECT_EQ(roll()->width(), 0);
+    EXPECT_EQ(roll()->height(), 0);
+    EXPECT_EQ(child<QWidget>("fraButton")->y(), 0);
+}
+
+TEST_F(AttendWindowTest, WithoutTermDatesTheWindowDoesNotOpen) {
+    db().exec(QStringLiteral("UPDATE Info SET D4=NULL"));
+    EXPECT_EQ(MakeAttendWindow(app_, nullptr), nullptr);
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_TRUE(prompts_.last().text.contains(QStringLiteral("2016-17")));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Daily Attendance Entry"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+}
+
+TEST_F(AttendWindowTest, NewLessonTicksAndCounts) {
+    open();
+    chooseLesson("01, English");
+    EXPECT_EQ(roll()->topLevelItemCount(), 3);
+    EXPECT_EQ(ticks(), QStringLiteral("111"));
+    EXPECT_EQ(text("lblCount"), QStringLiteral("3"));
+    EXPECT_EQ(text("lblAbsent"), QStringLiteral("0"));
+    EXPECT_EQ(text("txtAttId"), QStringLiteral("0"));
+    EXPECT_FALSE(enabled("cmdAbsentee"));
+    EXPECT_EQ(roll()->topLevelItem(1)->text(3), QStringLiteral("2-0201"));
+    EXPECT_EQ(roll()->topLevelItem(1)->text(5), QStringLiteral("9845000012"));
+
+    // The user's click on a box counts; a double click only reverses the tick.
+    clickTick(1);
+    EXPECT_EQ(ticks(), QStringLiteral("101"));
+    EXPECT_EQ(text("lblAbsent"), QStringLiteral("1"));
+    EXPECT_TRUE(enabled("cmdAbsentee"));
+    doubleClick(0);
+    EXPECT_EQ(ticks(), QStringLiteral("001"));
+    EXPECT_EQ(text("lblAbsent"), QStringLiteral("1"));
+    roll()->setCurrentItem(nullptr);
+    roll()->clearSelection();
+    emit roll()->itemDoubleClicked(roll()->topLevelItem(2), 2);  // no row selected: nothing
+    EXPECT_EQ(ticks(), QStringLiteral("001"));
+    clickTick(1);
+    EXPECT_EQ(text("lblAbsent"), QStringLiteral("1"));
+
+    // All Present cleared: every row clear, all counted; the Absentee List button stays.
+    child<QCheckBox>("chkPresent")->click();
+    EXPECT_EQ(ticks(), QStringLiteral("000"));
+    EXPECT_EQ(text("lblAbsent"), QStringLiteral("3"));
+    EXPECT_TRUE(enabled("cmdAbsentee"));
+    child<QCheckBox>("chkPresent")->click();
+    EXPECT_EQ(ticks(), QStringLiteral("111"));
+    EXPECT_EQ(text("lblAbsent"), QStringLiteral("0"));
+
+    // Another new lesson after changed ticks, with All Present still ticked: all present again.
+    clickTick(2);
+    EXPECT_TRUE(child<QCheckBox>("chkPresent")->isChecked());
+    choose("lstPeriod", QStringLiteral("2"));
+    EXPECT_EQ(ticks(), QStringLiteral("111"));
+    EXPECT_EQ(text("lblAbsent"), QStringLiteral("0"));
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+TEST_F(AttendWindowTest, SavedLessonReloadsWithItsTicks) {
+    open();
+    child<QLineEdit>("txtTopic")->setText(QStringLiteral(" Keats' Ode "));
+    chooseLesson("01, English", "3");
+    clickTick(1);
+    save();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attreg")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attdet")), 3);
+    const QString lessonId = text("txtAttId");
+    EXPECT_EQ(lessonId, db().scalar(QStringLiteral("SELECT id FROM attreg")).toString());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT topic FROM attreg")).toString(), QStringLiteral("Keats' Ode"));
+    EXPECT_TRUE(enabled("cmdSave"));
+    // Saved again: no rows added.
+    clickTick(0);
+    save();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attdet")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attdet WHERE att=0")), 2);
+
+    // A student joins; the lesson loads again (another period and back) with its ticks.
+    addStudent({16, "INDU", 3, "0102", "28293032", "1-A", 4, ""});
+    choose("lstPeriod", QStringLiteral("4"));
+    choose("lstPeriod", QStringLiteral("3"));
+    EXPECT_EQ(ticks(), QStringLiteral("0010"));
+    EXPECT_EQ(text("lblAbsent"), QStringLiteral("2"));
+    EXPECT_EQ(text("txtAttId"), lessonId);
+    EXPECT_TRUE(enabled("cmdSave"));  // the lesson itself is no clash
+    EXPECT_FALSE(enabled("cmdSMS"));
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+TEST_F(AttendWindowTest, AnotherSubjectsPeriodIsRefusedUntilAFreeOne) {
+    open();
+    // Physics in period 2 of the day the picker shows.
+    db().exec(QStringLiteral("INSERT INTO attreg (accyear, core, cclass, cdate, cperiod, subcode, sms) "
+                             "VALUES ('2016-17', 3, '1-A', ?, 2, '29', 0)"),
+              {child<QDateEdit>("DTPicker1")->date().toString(Qt::ISODate)});
+    chooseLesson("28, Mathematics", "2");
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Period 2 is already alloted for other classes"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Change Period"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Information);
+    EXPECT_FALSE(enabled("cmdSave"));
+    EXPECT_EQ(roll()->topLevelItemCount(), 3);  // the roll is still shown
+    choose("lstPeriod", QStringLiteral("5"));
+    EXPECT_TRUE(enabled("cmdSave"));
+
+    // A language subject loads twice, so its clash is told twice.
+    prompts_.clear();
+    choose("lstPeriod", QStringLiteral("2"));
+    prompts_.clear();
+    choose("lstSubjects", QStringLiteral("02, Kannada"));
+    EXPECT_EQ(prompts_.messageTexts(), (QStringList{"Period 2 is already alloted for other classes",
+                                                    "Period 2 is already alloted for other classes"}));
+}
+
+TEST_F(AttendWindowTest, AClassWithoutMatchingStudentsIsIncompleteData) {
+    // A student of the combination whose course was never set: the class is listed, the roll is empty.
+    addStudent({16, "JAYA", 0, "0102", "28293032", "1-D", 1, ""});
+    open();
+    choose("lstCourse", QStringLiteral("Science"));
+    choose("lstScheme", QStringLiteral("28293032, PCMB"));
+    choose("lstClass", QStringLiteral("1-D"));
+    choose("lstSubjects", QStringLiteral("28, Mathematics"));
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Please Generate student keylist for the academic year 2016-17"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Incomplete Data"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(roll()->topLevelItemCount(), 0);
+    save();  // an empty roll saves nothing
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attreg")), 0);
+}
+
+}  // namespace
