@@ -3,6 +3,7 @@
 #include "attendance/ClassSubjectSelector.h"
 #include "attendance/DailySave.h"
 #include "common/AppState.h"
+#include "common/BusyPointer.h"
 #include "messaging/SmsGateway.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
@@ -32,15 +33,6 @@ constexpr int kMaxRounds = 3;
 int marginPixels(int windowPixels, int marginTwips) {
     return std::max(0, windowPixels * kTwipsPerPixel - marginTwips) / kTwipsPerPixel;
 }
-
-// The busy pointer for the life of the object.
-class AttendBusyPointer {
-public:
-    AttendBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~AttendBusyPointer() { QApplication::restoreOverrideCursor(); }
-    AttendBusyPointer(const AttendBusyPointer&) = delete;
-    AttendBusyPointer& operator=(const AttendBusyPointer&) = delete;
-};
 
 QString rollNumberText(const QVariant& rollNo) { return rollNo.isNull() ? QString() : rollNo.toString(); }
 
@@ -237,7 +229,7 @@ void frmAttend::LoadDailyRoll() {
                    ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Change Period"), this);
     cmdSave_->setEnabled(!roll.periodTaken);
 
-    AttendBusyPointer busy;
+    BusyPointer busy;
     rollLoaded_ = false;
     if (roll.rows.empty()) {
         ui::critical(QStringLiteral("Please Generate student keylist for the academic year ") + app_.gAcademicYear,
@@ -339,7 +331,7 @@ void frmAttend::cmdSave_Click() {
     if (saving_ || lstAtt_->topLevelItemCount() == 0) return;
     saving_ = true;
     holdLesson(true);
-    AttendBusyPointer busy;
+    BusyPointer busy;
     QApplication::processEvents();
     const attendance::Lesson lesson = chosenLesson();
     const QString subjectItem = selector_->subjectItem();

@@ -8,6 +8,7 @@
 #include "attendance/ClassSubjectSelector.h"
 #include "attendance/frmAttend.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/VbRuntime.h"
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 
@@ -205,7 +206,44 @@ TEST_F(AttendWindowTest, NewLessonTicksAndCounts) {
     choose("lstPeriod", QStringLiteral("2"));
     EXPECT_EQ(ticks(), QStringLiteral("111"));
     EXPECT_EQ(text("lblAbsent"), QStringLiteral("0"));
+
+    // Another class keeps this roll until a subject is chosen.
+    choose("lstClass", QStringLiteral("1-B"));
+    EXPECT_EQ(roll()->topLevelItemCount(), 3);
+    choose("lstSubjects", QStringLiteral("33, Computer Science"));
+    EXPECT_EQ(roll()->topLevelItemCount(), 1);
     EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+TEST_F(AttendWindowTest, ATypedDateLoadsOnceWhenFinished) {
+    // Physics has period 1 of 1 and of 15 March 2017, so a load of another subject on either day
+    // says so. Typing "15" into the day passes through the 1st.
+    for (const char* day : {"2017-03-01", "2017-03-15"})
+        db().exec(QStringLiteral("INSERT INTO attreg (accyear, core, cclass, cdate, cperiod, subcode) "
+                                 "VALUES ('2016-17', 3, '1-A', ?, 1, '29')"),
+                  {QString::fromLatin1(day)});
+    open();
+    auto* picker = child<QDateEdit>("DTPicker1");
+    chooseLesson("28, Mathematics");
+    picker->setDate(QDate(2017, 3, 20));  // as the calendar chooses: loads at once
+    ASSERT_TRUE(prompts_.shown().isEmpty());
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    picker->setFocus();
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(picker, QStringLiteral("15"));
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_EQ(picker->date(), QDate(2017, 3, 15));
+    EXPECT_EQ(prompts_.messageTexts(), QStringList{"Period 1 is already alloted for other classes"});
+    EXPECT_FALSE(enabled("cmdSave"));
+    // Leaving the box after typing loads once too.
+    picker->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(picker, QStringLiteral("01"));
+    EXPECT_EQ(prompts_.shown().size(), 1);
+    child<QLineEdit>("txtTopic")->setFocus();
+    EXPECT_EQ(picker->date(), QDate(2017, 3, 1));
+    EXPECT_EQ(prompts_.shown().size(), 2);
 }
 
 TEST_F(AttendWindowTest, SavedLessonReloadsWithItsTicks) {
@@ -278,6 +316,231 @@ TEST_F(AttendWindowTest, AClassWithoutMatchingStudentsIsIncompleteData) {
     EXPECT_EQ(roll()->topLevelItemCount(), 0);
     save();  // an empty roll saves nothing
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attreg")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class AttendSmsTest : public AttendWindowTest {
+protected:
+    void SetUp() override {
+        AttendWindowTest::SetUp();
+        gateway_ = std::make_unique<LocalGateway>(db());
+    }
+    void TearDown() override {
+        AttendWindowTest::TearDown();
+        gateway_.reset();
+    }
+    // English in period 1 of 1-A with the given students absent, messages ticked.
+    void absentInEnglish(std::initializer_list<int> rows) {
+        open();
+        chooseLesson("01, English");
+        for (int n : rows) clickTick(n);
+        child<QCheckBox>("chkSMS")->setChecked(true);
+    }
+    QString day() { return vb::FormatDate(child<QDateEdit>("DTPicker1")->date(), u"dd-MMM-yy"); }
+    QVariant rounds() { return db().scalar(QStringLiteral("SELECT sms FROM attreg")); }
+    // Loads the lesson again through another period.
+    void reload() {
+        choose("lstPeriod", QStringLiteral("2"));
+        choose("lstPeriod", QStringLiteral("1"));
+    }
+
+    std::unique_ptr<LocalGateway> gateway_;
+};
+
+TEST_F(AttendSmsTest, AbsenteesParentsGetTheMessageAndResendStopsAtThree) {
+    db().exec(QStringLiteral("UPDATE Students SET pPhone='9845000013,9845000031' WHERE sid=13"));
+    absentInEnglish({0, 1, 2});
+    save();
+    EXPECT_EQ(gateway_->numbers(), (QStringList{"9845000011", "9845000012"}));
+    ASSERT_EQ(gateway_->requests().size(), 2);
+    EXPECT_EQ(gateway_->requests().at(0).value(QStringLiteral("msgtxt")),
+              QStringLiteral("Sir ANAND was absent for  English class on ") + day() +
+                  QStringLiteral("\r\nPeriod:1\r\nGPU College Tarikere"));
+    EXPECT_EQ(gateway_->requests().at(0).value(QStringLiteral("user")), QStringLiteral("college01:secret"));
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text,
+              QStringLiteral("SMS not sent to following due to improper Mobile Number\r\n3=>CHANDAN\r\n"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Incorrect Mobile Number"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(text("lblSMSStatus"), QStringLiteral("Total 2 SMS Sent"));
+    EXPECT_EQ(rounds().toInt(), 1);
+    const QString lesson = text("txtAttId");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter WHERE lnkid=? AND reasn=1 AND Stat='Message Accepted' "
+                                   "AND sid IN (11, 12)"),
+                    {lesson}),
+              2);
+    EXPECT_FALSE(enabled("cmdSMS"));  // saving does not enable it
+
+    // Save again: the ticks are stored, nothing is sent.
+    save();
+    EXPECT_EQ(gateway_->requests().size(), 2);
+    EXPECT_EQ(rounds().toInt(), 1);
+
+    // Loaded again, Resend SMS shows the rounds; each resend sends to the current absentees.
+    reload();
+    EXPECT_TRUE(enabled("cmdSMS"));
+    EXPECT_EQ(text("cmdSMS"), QStringLiteral("Resend SMS (1)"));
+    child<QCheckBox>("chkSMS")->setChecked(false);
+    clickTick(1);  // Bhavya came after all
+    child<QPushButton>("cmdSMS")->click();
+    EXPECT_TRUE(child<QCheckBox>("chkSMS")->isChecked());
+    EXPECT_EQ(gateway_->numbers().mid(2), QStringList{"9845000011"});
+    EXPECT_EQ(text("cmdSMS"), QStringLiteral("Resend SMS (2)"));
+    child<QPushButton>("cmdSMS")->click();
+    EXPECT_EQ(text("cmdSMS"), QStringLiteral("Resend SMS (3)"));
+    EXPECT_EQ(rounds().toInt(), 3);
+    EXPECT_EQ(gateway_->requests().size(), 4);
+    prompts_.clear();
+    child<QPushButton>("cmdSMS")->click();
+    EXPECT_EQ(prompts_.messageTexts(), QStringList{"Sorry already 3 SMS's have been sent\r\nYou reached the limit"});
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("SMS Sending Limited"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(gateway_->requests().size(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter")), 4);
+
+    // A lesson not saved yet starts again without rounds, and its first save sends.
+    choose("lstPeriod", QStringLiteral("2"));
+    EXPECT_FALSE(enabled("cmdSMS"));
+    EXPECT_EQ(text("cmdSMS"), QStringLiteral("Resend SMS"));
+    clickTick(0);
+    save();
+    EXPECT_EQ(gateway_->requests().size(), 5);
+}
+
+TEST_F(AttendSmsTest, WithoutTheGatewayAccountTheAttendanceIsSavedAlone) {
+    gateway_->setAccount(QString(), QStringLiteral("secret"), QStringLiteral("footer"));
+    absentInEnglish({0});
+    save();
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Message Cannot be sent as SMS Gateway information is not set.\r\n"
+                                                   "Please register for SMS and set the details in settings"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("SMS Cannot be Sent"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+    EXPECT_FALSE(child<QCheckBox>("chkSMS")->isChecked());
+    EXPECT_FALSE(enabled("chkSMS"));
+    EXPECT_TRUE(gateway_->requests().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attdet WHERE att=0")), 1);
+    EXPECT_TRUE(rounds().isNull());
+    // It stays off while the window is open.
+    reload();
+    EXPECT_FALSE(enabled("chkSMS"));
+}
+
+TEST_F(AttendSmsTest, AFailingGatewayIsToldApartAndCountsNoRound) {
+    gateway_->answer({.status = 404});
+    absentInEnglish({0, 2});
+    save();
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text,
+              QStringLiteral("SMS not sent to following due to gateway error\r\n1=>ANAND\r\n3=>CHANDAN\r\n"));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("SMS Sending Failed"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(text("lblSMSStatus"), QString());
+    EXPECT_TRUE(rounds().isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter WHERE Stat='404 Error'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attdet")), 3);
+    // Nothing went out, so the first save may send again.
+    gateway_->answer({.body = "OK"});
+    prompts_.clear();
+    save();
+    EXPECT_EQ(text("lblSMSStatus"), QStringLiteral("Total 2 SMS Sent"));
+    EXPECT_EQ(rounds().toInt(), 1);
+}
+
+TEST_F(AttendSmsTest, NothingClosesTheWindowOrChangesTheLessonWhileItSends) {
+    gateway_->answer({.body = "late", .stall = true});  // each request waits for its time-out
+    absentInEnglish({0, 1});
+    struct During {
+        QString status;
+        bool visible = false;
+        bool courseEnabled = true;
+        bool rollEnabled = true;
+        bool closeEnabled = true;
+        int requests = 0;
+    } during;
+    QTimer::singleShot(300, window_, [&] {
+        during.status = text("lblSMSStatus");
+        during.courseEnabled = enabled("lstCourse");
+        during.rollEnabled = enabled("lstAtt");
+        during.closeEnabled = enabled("cmdClose");
+        window_->close();
+        QTest::keyClick(window_, Qt::Key_Escape);
+        window_->cmdClose_Click();
+        window_->cmdSave_Click();  // not entered again
+        QApplication::processEvents();
+        during.visible = window_ && window_->isVisible();
+    });
+    save();
+    ASSERT_TRUE(window_);
+    EXPECT_EQ(during.status, QStringLiteral("Sending 1 of 2"));
+    EXPECT_FALSE(during.courseEnabled);
+    EXPECT_FALSE(during.rollEnabled);
+    EXPECT_FALSE(during.closeEnabled);
+    EXPECT_TRUE(during.visible);
+    EXPECT_EQ(gateway_->requests().size(), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM attreg")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter WHERE Stat='ERROR'")), 2);
+    EXPECT_TRUE(enabled("lstCourse"));
+    EXPECT_TRUE(enabled("cmdClose"));
+    // Afterwards Close closes.
+    child<QPushButton>("cmdClose")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window_);
+}
+
+// The main window's Daily Attendance command, and the report item it tests again on Close only.
+class AttendMenuTest : public AttendanceTest {
+protected:
+    void SetUp() override {
+        AttendanceTest::SetUp();
+        app_.gUserId = 1;
+        app_.gUserLogin = QStringLiteral("ADMIN");
+        app_.gUserRights = 1;
+        mainWindowServices() = MainWindowServices{};
+        mainWindowServices().windows.insert(QStringLiteral("frmAttend"),
+                                            [](AppState& state, QWidget* parent) { return MakeAttendWindow(state, parent); });
+        // A stand-in report window, so that the report item follows its data test alone.
+        mainWindowServices().windows.insert(QStringLiteral("frmAttReport"),
+                                            [](AppState&, QWidget* parent) { return new QWidget(parent); });
+        mdiMain::setQuitHandler([] {});
+        main_ = std::make_unique<mdiMain>(app_);
+    }
+    void TearDown() override {
+        main_.reset();
+        mainWindowServices() = MainWindowServices{};
+        mdiMain::setQuitHandler(nullptr);
+    }
+    // Runs Daily Attendance; how closes the window once it shows. Whether it showed modal.
+    bool runDailyAttendance(const std::function<void(frmAttend&)>& how) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<frmAttend*>(QApplication::activeModalWidget());
+            if (!w) return;
+            shown = true;
+            how(*w);
+        });
+        main_->item(QStringLiteral("mnuAttDaily"))->trigger();
+        return shown;
+    }
+
+    std::unique_ptr<mdiMain> main_;
+};
+
+TEST_F(AttendMenuTest, CloseButtonTestsTheAttendanceReportItemAgain) {
+    QAction* report = main_->item(QStringLiteral("mnuAttendanceRep"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(main_->item(QStringLiteral("mnuAttDaily"))->isEnabled());
+    EXPECT_FALSE(report->isEnabled());
+    db().exec(QStringLiteral("INSERT INTO iao (AccYear, cClass, StudentID, ma, Item) VALUES ('2016-17', '1-A', 11, 0, 1606)"));
+
+    // The close box leaves the item as it was; Close tests it again.
+    EXPECT_TRUE(runDailyAttendance([](frmAttend& w) { w.close(); }));
+    EXPECT_FALSE(report->isEnabled());
+    EXPECT_TRUE(runDailyAttendance([](frmAttend& w) { w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click(); }));
+    EXPECT_TRUE(report->isEnabled());
 }
 
 }  // namespace
