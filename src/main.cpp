@@ -4,6 +4,7 @@
 #include "admission/frmPhotoImport.h"
 #include "admission/frmStudents.h"
 #include "attendance/frmAttend.h"
+#include "classlists/frmPromotion.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
 #include "reports/AdmissionStatistics.h"
@@ -81,6 +82,9 @@ int main(int argc, char** argv) {
     // Admission > Import Photo.
     services.windows.insert(QStringLiteral("frmPhotoImport"),
                             [](AppState& state, QWidget* parent) { return MakePhotoImportWindow(state, parent); });
+    // Academic > Allot Students to Class and Supplimentry Candidates.
+    services.windows.insert(QStringLiteral("frmPromotion"),
+                            [](AppState& state, QWidget* parent) { return MakePromotionWindow(state, parent); });
     // Academic > Examination Time Table.
     services.windows.insert(QStringLiteral("frmTimeTable"),
                             [](AppState& state, QWidget* parent) { return MakeTimeTableWindow(state, parent); });

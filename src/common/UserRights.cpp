@@ -6,8 +6,8 @@ const QStringList& RightsItems() {
     static const QStringList items = {
         QStringLiteral("mnuSysBackup"), QStringLiteral("mnuRestore"),    QStringLiteral("mnuSchoolInfo"),
         QStringLiteral("mnuStaff"),     QStringLiteral("mnuStaffReg"),   QStringLiteral("mnuAdmitNew"),
-        QStringLiteral("mnuPromotions"), QStringLiteral("mnuTest"),      QStringLiteral("mnuAttEntry"),
-        QStringLiteral("mnuAdmRepVer"), QStringLiteral("mnuReports"),
+        QStringLiteral("mnuPromotions"), QStringLiteral("mnuSupExam"),   QStringLiteral("mnuTest"),
+        QStringLiteral("mnuAttEntry"),  QStringLiteral("mnuAdmRepVer"),  QStringLiteral("mnuReports"),
     };
     return items;
 }

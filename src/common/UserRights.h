@@ -16,10 +16,10 @@ inline constexpr qint16 kGeneralPrinting = 16;
 inline constexpr qint16 kMarksAttendance = 32;
 inline constexpr qint16 kStaffRecords = 64;
 
-// The eleven items that the rights decide.
+// The twelve items that the rights decide.
 const QStringList& RightsItems();
 
-// The rights items that mask grants: all eleven with the Software Manager bit, else the items of
+// The rights items that mask grants: all twelve with the Software Manager bit, else the items of
 // each further bit.
 QSet<QString> ItemsGrantedBy(qint16 mask);
 

@@ -1,5 +1,6 @@
 #include "settings/frmSchoolInfo.h"
 
+#include "classlists/ClassRowCleanUp.h"
 #include "platform/db/Database.h"
 #include "platform/kannada/KannadaTyping.h"
 #include "platform/ui/Prompts.h"
@@ -172,6 +173,7 @@ frmSchoolInfo::frmSchoolInfo(AppState& app, QWidget* parent) : QWidget(parent, Q
     connect(cmdSave_, &QPushButton::clicked, this, &frmSchoolInfo::cmdSave_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdNewCourse_, &QPushButton::clicked, this, &frmSchoolInfo::cmdNewCourse_Click);
+    connect(cmdRefresh_, &QPushButton::clicked, this, &frmSchoolInfo::cmdRefresh_Click);
     connect(SSTab1_, &QTabWidget::currentChanged, this, &frmSchoolInfo::tabChanged);
 
     resize(720, 520);
@@ -639,6 +641,16 @@ void frmSchoolInfo::setEditorOpen(bool open, bool disableWindow) {
     cmdSave_->setEnabled(!disableWindow);
     cmdClose_->setEnabled(!disableWindow);
     SSTab1_->setEnabled(!disableWindow);
+}
+
+void frmSchoolInfo::cmdRefresh_Click() {
+    try {
+        const qint32 cleared = classlists::PurgeOrphanClassRows(app_.db(), app_.gAcademicYear);
+        if (cleared != 0) ui::msgBox(classlists::PurgeMessage(cleared), ui::Buttons::Ok, ui::Icon::None, ui::kAppTitle, this);
+    } catch (const db::Error& e) {
+        ui::msgBox(QStringLiteral("No class row was cleared.\r\n") + e.message(), ui::Buttons::Ok, ui::Icon::Critical,
+                   ui::kAppTitle, this);
+    }
 }
 
 void frmSchoolInfo::cmdNewCourse_Click() {

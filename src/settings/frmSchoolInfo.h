@@ -56,6 +56,8 @@ public:
     void cmdSave_Click();
     void cmdNewAccYear_Click();
     void cmdNewCourse_Click();
+    // Clears the class rows of students no longer in the register (the button is never shown).
+    void cmdRefresh_Click();
     void cmdUpdate_Click();
     void cmdCancel_Click();
     void cmdBrowse_Click(int index);

@@ -36,7 +36,7 @@ class MenuState {
 public:
     MenuState();
 
-    // Applies a rights mask to the eleven rights items (Academic stays enabled).
+    // Applies a rights mask to the twelve rights items (Academic stays enabled).
     void applyRights(qint16 mask);
     void setData(DataTest test, bool holds);
     // Whether the command of name has what it needs to run (its window or procedure exists).

@@ -366,3 +366,22 @@ TEST_F(WindowTest, ShowsItsCaptionsAndEntriesWhole) {
 }
 
 }  // namespace
+
+TEST_F(WindowTest, HiddenRefreshListClearsTheClassRowsOfDeletedStudents) {
+    db().execScript(QStringLiteral(
+        "DELETE FROM KeyList; DELETE FROM Attend;"
+        "INSERT INTO KeyList (AcYear, StudentID, cClass) VALUES ('2012-13', 9001, '1-A'), ('2012-13', 9002, '2'),"
+        " ('2011-12', 9001, '1');"
+        "INSERT INTO Attend (STD) VALUES (9001), (9003);"));
+    open();
+    QPushButton* refresh = child<QPushButton>("cmdRefresh");
+    refresh->click();  // no user reaches it: the hidden button pressed as the program would
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("Totally 2 mismatching entries are cleared"));
+    EXPECT_EQ(prompts_.last().title, ui::kAppTitle);
+    EXPECT_EQ(prompts_.last().buttons, ui::Buttons::Ok);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM KeyList")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Attend")).toInt(), 1);
+    refresh->click();  // nothing left: no message
+    EXPECT_EQ(prompts_.shown().size(), 1);
+}

@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, EmptyDatabaseDisablesEveryDataItemWhateverTheRights) {
     for (const QString& name : kDataItems) EXPECT_FALSE(enabled(name)) << name.toStdString();
     // The rights items without data needs follow the manager's rights.
     for (const char* n : {"mnuSysBackup", "mnuRestore", "mnuSchoolInfo", "mnuStaff", "mnuStaffReg", "mnuAdmitNew",
-                          "mnuPromotions", "mnuReports", "mnuAcademic"})
+                          "mnuPromotions", "mnuSupExam", "mnuReports", "mnuAcademic"})
         EXPECT_TRUE(enabled(QString::fromLatin1(n))) << n;
     // Every year list holds only its "Full Register"; that of the external reports is disabled.
     for (const char* n : {"mnuAdmRegister", "mnuXAReg", "mnuRepAdm", "mnuXAdmRep"}) {
@@ -234,6 +234,8 @@ TEST_F(MainWindowTest, RightsAgainstDataAfterLoad) {
         EXPECT_EQ(enabled(QStringLiteral("mnuStaffReg")), c.staff);
         EXPECT_EQ(enabled(QStringLiteral("mnuAdmitNew")), c.newAdmissions);
         EXPECT_EQ(enabled(QStringLiteral("mnuSysBackup")), c.mask & 1);
+        EXPECT_EQ(enabled(QStringLiteral("mnuPromotions")), c.mask & 1);
+        EXPECT_EQ(enabled(QStringLiteral("mnuSupExam")), c.mask & 1);
         // Whatever the rights, the data items of the registers follow the data.
         EXPECT_TRUE(enabled(QStringLiteral("mnuAdmReg")));
         EXPECT_TRUE(enabled(QStringLiteral("mnuRepKeyList")));

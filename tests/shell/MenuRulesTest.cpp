@@ -26,7 +26,8 @@ QSet<QString> setOf(std::initializer_list<const char*> names) {
 
 TEST(UserRights, EachBitAndCombinationsGrantTheirItems) {
     const QSet<QString> all(rights::RightsItems().begin(), rights::RightsItems().end());
-    ASSERT_EQ(all.size(), 11);
+    ASSERT_EQ(all.size(), 12);
+    EXPECT_TRUE(all.contains(QStringLiteral("mnuSupExam")));  // the candidate list adds and renumbers like Allot
     struct Case {
         qint16 mask;
         QSet<QString> items;
@@ -41,6 +42,8 @@ TEST(UserRights, EachBitAndCombinationsGrantTheirItems) {
         {32, setOf({"mnuTest", "mnuAttEntry"})},
         {64, setOf({"mnuStaffReg", "mnuStaff"})},
         {2 | 32 | 64, setOf({"mnuAdmitNew", "mnuTest", "mnuAttEntry", "mnuStaffReg", "mnuStaff"})},
+        {126, setOf({"mnuAdmitNew", "mnuReports", "mnuAdmRepVer", "mnuTest", "mnuAttEntry", "mnuStaffReg",
+                     "mnuStaff"})},  // every bit but the manager's: no class lists
         {1 | 4, all},    // the manager bit grants everything whatever else is set
         {127, all},
         {4 | 8, setOf({"mnuReports", "mnuAdmRepVer"})},
