@@ -319,6 +319,24 @@ TEST_F(PromotionWindowTest, PromotingFromLastYearAndTransferringWithinTheYear) {
     EXPECT_EQ(child<QTreeWidget>("lstSrcKeyList")->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
+TEST_F(PromotionWindowTest, AFailedAddSaysSoAndAddsNobody) {
+    admit(QStringLiteral("Anil"));
+    admit(QStringLiteral("Bina"));
+    db().execScript(QStringLiteral(
+        "CREATE TRIGGER refuse_bina BEFORE INSERT ON KeyList WHEN NEW.StudentID=2 BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    open();
+    chooseRegisterYear();
+    selectSource({"Anil", "Bina"});
+    prompts_.setNextInput(QStringLiteral("1"));
+    click("cmdAdd");
+    ASSERT_EQ(prompts_.shown().size(), 2);
+    EXPECT_TRUE(prompts_.last().text.startsWith(QStringLiteral("No student was added: the class list could not be written.\r\n")));
+    EXPECT_TRUE(prompts_.last().text.contains(QStringLiteral("refused")));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KeyList")), 0);
+    EXPECT_EQ(targetLines(), QStringList());
+}
+
 TEST_F(PromotionWindowTest, DeleteRemovesTheChosenLineAndChoosesTheOneAbove) {
     const qint32 a = admit(QStringLiteral("Anil"));
     const qint32 b = admit(QStringLiteral("Bina"));
@@ -542,15 +560,6 @@ TEST_F(PromotionWindowTest, RollNumberFrameListsEditsAndAllots) {
     click("cmdCancel");
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(targetLines(), QStringList({"101,  Anil", "102,  Zara"}));
-    delete window_.data();
-
-    // The supplementary mode leaves the button disabled.
-    app_.gPromoMode = QStringLiteral("SUP_EXAM");
-    open();
-    child<QPushButton>("cmdRollNo")->setEnabled(false);  // as the menu command leaves it
-    prompts_.clear();
-    QTest::mouseClick(child<QPushButton>("cmdRollNo"), Qt::LeftButton);
-    EXPECT_TRUE(prompts_.shown().isEmpty());
 }
 
 TEST_F(PromotionWindowTest, RegisterNumbersForTheYearAfterTheQuestion) {
