@@ -107,6 +107,10 @@ TEST_F(ClassListTest, AllotmentNumbersEachClassAndCourseByNameFromItsStart) {
     }
     const qint32 lastYear = admit(QStringLiteral("Old"));
     place(lastYear, QStringLiteral("1-A"), 77, QStringLiteral("2015-16"));
+    // A student without a course is numbered with the others of the class who have none.
+    const qint32 noCourse = admit(QStringLiteral("Nobody"));
+    db().exec(QStringLiteral("UPDATE Students SET Core=NULL WHERE ID=?"), {noCourse});
+    place(noCourse, QStringLiteral("2"), 77);
     db().execScript(QStringLiteral(
         "INSERT INTO RNAllot (AccYear, Core, cClass, StartNo) VALUES ('2016-17', 3, '1-A', 101),"
         " ('2016-17', 1, '1-A', NULL), ('2016-17', 2, '1-A', -3), ('2015-16', 3, '2', 500);"));
@@ -117,6 +121,7 @@ TEST_F(ClassListTest, AllotmentNumbersEachClassAndCourseByNameFromItsStart) {
         for (int i = 0; i < sids.size(); ++i)
             EXPECT_EQ(rollOf(sids[i]).toInt(), girlsFirst ? members[i].girlsFirst : members[i].byName) << members[i].name;
         EXPECT_EQ(rollOf(lastYear, QStringLiteral("2015-16")).toInt(), 77);
+        EXPECT_EQ(rollOf(noCourse).toInt(), 1);
     }
 }
 
