@@ -30,6 +30,7 @@ struct MarksChoice {
     QString classCode;        // the class box's text (typed or chosen); kAllClasses for every class
     QStringList classes;      // the class codes the box lists, in list order (without kAllClasses)
     QString combination;      // the combination box's text ("-" for every combination)
+    int combinationPosition = -1;  // its position in the box (0: the first entry, "-" when listed)
     bool bySubject = false;   // "Based on Subject" rather than "Based on Exam"
     int item = 0;             // examination item 1 to 7 (0: none chosen)
     QString itemText;         // its name as the list shows it

@@ -26,15 +26,6 @@ struct MarksSubject {
     bool lab = false;
 };
 
-bool marksFlag(const QVariant& v) {
-    if (v.isNull()) return false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString().trimmed();
-        return t.compare(u"True", Qt::CaseInsensitive) == 0 || vb::Val(t) != 0;
-    }
-    return v.toDouble() != 0;
-}
-
 // The catalogue entry of a subject code, looked up once per build.
 class MarksCatalogue {
 public:
@@ -48,7 +39,7 @@ public:
         lookup_.bind(1, code);
         if (!lookup_.step())
             throw MarksBuildError(QStringLiteral("The subject code \"%1\" is not in the subject catalogue.").arg(code));
-        MarksSubject s{lookup_.text(0), marksFlag(lookup_.value(1))};
+        MarksSubject s{lookup_.text(0), SubjectLabFlag(lookup_.value(1))};
         return *known_.insert(code, s);
     }
 
@@ -232,6 +223,15 @@ bool writeMarksSubject(AppState& app, const MarksChoice& choice, const SubjectEn
 }
 
 }  // namespace
+
+bool SubjectLabFlag(const QVariant& v) {
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.compare(u"True", Qt::CaseInsensitive) == 0 || vb::Val(t) != 0;
+    }
+    return v.toDouble() != 0;
+}
 
 void WriteMarksListHeader(AppState& app, const MarksChoice& choice, const QString& classCode, bool subjectWise,
                           const QString& codes, const QString& title, int group, MarksBuildState& state) {

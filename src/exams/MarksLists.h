@@ -12,6 +12,7 @@
 #include "exams/MarksChoice.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <stdexcept>
 
@@ -27,6 +28,9 @@ public:
 private:
     QString message_;
 };
+
+// Whether a stored Subjects.Lab flag is set (a number not 0, or the text "True" or a number).
+bool SubjectLabFlag(const QVariant& value);
 
 // The exam-wise list of the chosen examination for the class (every listed class for "All",
 // in list order; classes without rows are skipped). Core subjects get their practical marks

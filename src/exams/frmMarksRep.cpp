@@ -307,6 +307,7 @@ MarksChoice frmMarksRep::choice() const {
     for (int i = 0; i < lstClass_->count(); ++i)
         if (lstClass_->itemText(i) != kAllClasses) c.classes << lstClass_->itemText(i);
     c.combination = lstScheme_->currentText();
+    c.combinationPosition = lstScheme_->currentIndex();
     c.bySubject = optType_[1]->isChecked();
     if (lstItem_->currentIndex() >= 0) {
         c.item = lstItem_->currentData().toInt();

@@ -178,6 +178,17 @@ void UpgradeDatabase(db::Database& cn) {
                          QStringLiteral("Tarneva PU")});
     }
 
+    // The marks and maxima lookups of the marks windows and the result sheet: a student's marks
+    // of an examination, a subject's maximum in a class, and the classes of a student's year.
+    // Only on the tables that are there.
+    const char* const lookupIndexes[][2] = {
+        {"select * from iao where id=0", "CREATE INDEX IF NOT EXISTS iao_student ON iao (accyear, ma, item, cclass, studentid)"},
+        {"select * from iam where id=0",
+         "CREATE INDEX IF NOT EXISTS iam_subject ON iam (AccYear, cClass, Course, SubCode, Item, ma)"},
+        {"select * from keylist where id=0", "CREATE INDEX IF NOT EXISTS keylist_student ON KeyList (StudentID, AcYear)"}};
+    for (const auto& index : lookupIndexes)
+        if (probe(cn, QString::fromLatin1(index[0]))) runReporting(cn, QString::fromLatin1(index[1]), notes);
+
     // 13. The current stamp, written only when it differs.
     if (stored != version::stamp())
         tryRun(cn, QStringLiteral("update misc set descr=? where keyitem='version'"), {version::stamp()});
