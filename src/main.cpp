@@ -19,6 +19,7 @@
 #include "exams/frmHallTicket.h"
 #include "exams/frmMarksRep.h"
 #include "exams/frmTimeTable.h"
+#include "exams/ResultSheet.h"
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
 #include "maintenance/frmRestore.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     // Reports > Marks Statement (and the other examination reports): the marks report window.
     services.windows.insert(QStringLiteral("frmMarksRep"),
                             [](AppState& state, QWidget* parent) { return MakeMarksReportWindow(state, parent); });
+    exams::MarksReportModes().insert(exams::kResultSheetCaption, exams::ResultSheetMarksMode());
     // Staff Information > Staff Register.
     services.windows.insert(QStringLiteral("frmStaff"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmStaff(state, parent); });

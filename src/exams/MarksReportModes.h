@@ -31,6 +31,8 @@ struct MarksMode {
     // Fills the work tables; may throw (db::Error, MarksBuildError and the like).
     std::function<bool(AppState&, const MarksChoice&, MarksBuildState&, const MarksProgress&)> build;
     OnNothingBuilt onNothingBuilt = OnNothingBuilt::NoRecordsMessage;
+    // The title of the message that shows a failed build; empty: the window's own title.
+    QString failureTitle;
 };
 
 // The builders of the modes other than the marks statements, by caption. A caption without an

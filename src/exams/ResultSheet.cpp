@@ -428,6 +428,16 @@ private:
 
 }  // namespace
 
+MarksMode ResultSheetMarksMode() {
+    MarksMode mode;
+    mode.build = [](AppState& app, const MarksChoice& choice, MarksBuildState& state, const MarksProgress& progress) {
+        return BuildResultSheet(app, choice, ResultSheetMode::Report, state, progress);
+    };
+    mode.onNothingBuilt = OnNothingBuilt::BackSilently;
+    mode.failureTitle = kResultSheetCaption;
+    return mode;
+}
+
 QString ResultWord(bool pass, bool english) {
     if (english) return pass ? QStringLiteral("Pass") : QStringLiteral("Fail");
     return QString::fromLatin1(pass ? kResultPassKn : kResultFailKn);

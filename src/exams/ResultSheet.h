@@ -14,6 +14,7 @@
 // throws db::Error.
 
 #include "exams/MarksChoice.h"
+#include "exams/MarksReportModes.h"
 
 #include <QString>
 
@@ -27,6 +28,10 @@ enum class ResultSheetMode { Report = 0, Sms = 1, Statistics = 2 };
 // state.practicalCount ends as the number of practical columns of the header.
 bool BuildResultSheet(AppState& app, const MarksChoice& choice, ResultSheetMode mode, MarksBuildState& state,
                       const MarksProgress& progress = {});
+
+// The "Result Sheet" mode of the marks report window: the printed sheet; an empty list goes back
+// to the selection after its own message, a failed build is reported under "Result Sheet".
+MarksMode ResultSheetMarksMode();
 
 // The result words: "Pass"/"Fail" in English, else the Kannada words.
 QString ResultWord(bool pass, bool english);

@@ -363,7 +363,8 @@ void frmMarksRep::cmdShow_Click() {
         backToSelection();
         return;
     } catch (const std::exception& e) {
-        reportFailure(DescribeReportFailure(e));
+        if (mode->failureTitle.isEmpty()) reportFailure(DescribeReportFailure(e));
+        else ui::warn(DescribeReportFailure(e), mode->failureTitle, this);
         backToSelection();
         return;
     }

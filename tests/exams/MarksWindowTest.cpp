@@ -7,6 +7,7 @@
 #include "../reports/GoldenReference.h"
 #include "WholeTexts.h"
 #include "exams/MarksReportModes.h"
+#include "exams/ResultSheet.h"
 #include "exams/frmMarksRep.h"
 #include "platform/report/PageModel.h"
 #include "reports/ReportPane.h"
@@ -457,6 +458,78 @@ TEST_F(MarksWindowTest, GoldenPagesOfTheMarksTemplates) {
         window_->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The result sheet as the Final Result Sheet command opens it: the mode registered as at start-up,
+// the sheets of the result templates.
+class ResultSheetWindowTest : public MarksWindowTest {
+protected:
+    void SetUp() override {
+        MarksWindowTest::SetUp();
+        const QString built = testing_support::builtProgramFolder() + QStringLiteral("/Reports.pua/");
+        for (const QString& prefix : {QStringLiteral("rslt"), QStringLiteral("rslte")})
+            for (int n = 0; n <= 4; ++n) {
+                const QString name = prefix + QString::number(n) + QStringLiteral(".rpt");
+                QFile::copy(built + name, reportsFolder_ + name);
+            }
+        exams::MarksReportModes().insert(exams::kResultSheetCaption, exams::ResultSheetMarksMode());
+        addAnnualMarks();
+        addMaximum("1-A", "32", 6, "70", "30");
+        app_.gCollegeNameK = QString::fromLatin1("\xC2\xC3\xC4");
+        app_.gCollegePlaceK = QString::fromLatin1("\xC5\xC6");
+        app_.gCollegeAddressK = QString::fromLatin1("\xC7\xC8");
+        db().exec(QStringLiteral("UPDATE Students SET RegNo='P10' || sid, Hesaru=?"), {QString::fromLatin1("\xAA\xC0\xC4")});
+        db().exec(QStringLiteral("UPDATE Schemes SET CRS=? WHERE SCH=3"), {QString::fromLatin1("\xC9\xEB\x41")});
+    }
+    void openResultSheet(bool english) {
+        open();
+        commandResultSheetStates(exams::kResultSheetCaption, false);
+        chooseCourse(QStringLiteral("Science"));
+        chooseClass(QStringLiteral("1-A"));
+        control<QComboBox>("lstItem")->setCurrentIndex(5);
+        control<QCheckBox>("chkEnglish")->setChecked(english);
+    }
+};
+
+TEST_F(ResultSheetWindowTest, ShowsTheSheetOfItsPracticalColumnsAndLanguage) {
+    const struct {
+        const char* comb;  // of the first listed student
+        bool english;
+        const char* reference;
+    } cases[] = {{"28242824", false, "rslt0"}, {"28293024", false, "rslt2"}, {"28292424", true, "rslte1"},
+                 {"29303229", true, "rslte4"}};
+    for (const auto& c : cases) {
+        db().exec(QStringLiteral("UPDATE Students SET Comb=? WHERE sid=1"), {QString::fromLatin1(c.comb)});
+        openResultSheet(c.english);
+        show();
+        ASSERT_TRUE(window_->showsReport()) << c.reference << prompts_.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(app_.gReportName, QString::fromLatin1(c.reference) + QStringLiteral(".rpt"));
+        EXPECT_EQ(window_->opening().templateName(), QString::fromLatin1(c.reference) + QStringLiteral(".rpt"));
+        golden_test::compareWithReference(QString::fromLatin1(c.reference), window_->pane()->pages());
+        window_->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(prompts_.shown().isEmpty()) << prompts_.messageTexts().join(u'\n').toStdString();
+}
+
+TEST_F(ResultSheetWindowTest, NothingBuiltOrAFailureGoesBackToTheSelection) {
+    openResultSheet(true);
+    control<QComboBox>("lstClass")->setEditText(QStringLiteral("2-Z"));
+    show();
+    // Only the builder's own message.
+    EXPECT_EQ(prompts_.messageTexts(), QStringList{QStringLiteral("No records to show !")});
+    EXPECT_TRUE(selectionShown());
+    EXPECT_FALSE(window_->showsReport());
+
+    prompts_.clear();
+    chooseClass(QStringLiteral("1-A"));
+    db().exec(QStringLiteral("DROP TABLE iam"));
+    show();
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Result Sheet"));
+    EXPECT_TRUE(prompts_.last().text.contains(QStringLiteral("iam"))) << prompts_.last().text.toStdString();
+    EXPECT_TRUE(selectionShown());
+    EXPECT_FALSE(window_->showsReport());
 }
 
 }  // namespace marks_window_test
