@@ -29,6 +29,7 @@
 #include "messaging/frmSMSMessenger.h"
 #include "records/frmTCIssueReg.h"
 #include "records/frmTCReg.h"
+#include "records/frmDetail.h"
 #include "settings/InstitutionSheet.h"
 #include "settings/frmSchoolInfo.h"
 #include "settings/frmStaff.h"
@@ -114,6 +115,10 @@ int main(int argc, char** argv) {
     // Short Messages > Send SMS: the modem sender window.
     services.windows.insert(QStringLiteral("frmSMSMessenger"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmSMSMessenger(state, parent); });
+
+    // Reports > Student Reports.
+    services.windows.insert(QStringLiteral("frmDetail"),
+                            [](AppState& state, QWidget* parent) { return MakeDetailWindow(state, parent); });
 
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();

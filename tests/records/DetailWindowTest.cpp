@@ -1,0 +1,222 @@
+// The student reports window as a user drives it: lists, modes, searches, the result list and
+// its sorting, the timer-loaded panel, Show, Settings and Close.
+#include "DetailFixture.h"
+
+#include "platform/ui/Beep.h"
+#include "records/frmDetail.h"
+#include "reports/ReportSeams.h"
+#include "reports/ReportPane.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using detail_test::DetailTest;
+
+namespace window_test {
+
+class DetailWindowTest : public DetailTest {
+protected:
+    void SetUp() override {
+        DetailTest::SetUp();
+        const QString reports = folders_.programFolder() + QStringLiteral("/Reports.pua/");
+        QDir().mkpath(reports);
+        QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/Reports.pua/StudentInfo.rpt"),
+                    reports + QStringLiteral("StudentInfo.rpt"));
+        ui::setBeep([this] { ++beeps_; });
+        reports::seams().pageSetupDialog = [this](QPrinter&, QWidget*) { return setupAnswer_; };
+        window_ = MakeDetailWindow(app_, nullptr);
+        window_->show();
+    }
+    void TearDown() override {
+        delete window_.data();
+        ui::setBeep({});
+        reports::resetSeams();
+    }
+    template <typename T>
+    T* child(const QString& name) {
+        T* w = window_->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    frmDetail* detail() { return qobject_cast<frmDetail*>(window_.data()); }
+    void choose(const char* list, int index) {
+        auto* box = child<QComboBox>(QString::fromLatin1(list));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void mode(int index) { QTest::mouseClick(child<QRadioButton>(QStringLiteral("optRegister_%1").arg(index)), Qt::LeftButton); }
+    QStringList column(int c) {
+        QStringList texts;
+        auto* list = child<QTreeWidget>(QStringLiteral("lstSrcKeyList"));
+        for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(c);
+        return texts;
+    }
+    void search(int field, const QString& text) {
+        if (field >= 0) choose("lstFilter", field);
+        auto* box = child<QLineEdit>(QStringLiteral("txtSearch"));
+        box->setText(text);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    void pick(int row) {
+        auto* list = child<QTreeWidget>(QStringLiteral("lstSrcKeyList"));
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        list->setCurrentItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    bool enabled(const char* name) { return child<QWidget>(QString::fromLatin1(name))->isEnabled(); }
+
+    QPointer<QWidget> window_;
+    int beeps_ = 0;
+    bool setupAnswer_ = true;
+};
+
+TEST_F(DetailWindowTest, OpensInAdmissionRegisterMode) {
+    EXPECT_EQ(window_->windowTitle(), u"Student Reports");
+    EXPECT_TRUE(child<QRadioButton>(QStringLiteral("optRegister_0"))->isChecked());
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("lstExt"))->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("lstCourse"))->currentText(), u"Science");
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("lstAdmReg"))->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("lstClass"))->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("lstFilter"))->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("lstReport"))->currentText(), u"Basic Information");
+    for (const char* name : {"cmdShow", "cmdSettings", "cmdPrint", "cmdPay", "cmdAdmDetails", "cmdTCReg", "lstClass", "lstItem"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_TRUE(enabled("cmdClose"));
+    EXPECT_FALSE(detail()->viewerVisible());
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtName"))->font().pointSize(), 10);
+    // Enter without a search field does nothing.
+    search(-1, QStringLiteral("anil"));
+    EXPECT_TRUE(column(0).isEmpty());
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+TEST_F(DetailWindowTest, ModesFillTheResultList) {
+    choose("lstAdmReg", 1);  // 2015
+    EXPECT_EQ(column(1), (QStringList{"Anand Kumar", "Anil"}));
+    EXPECT_EQ(column(2), (QStringList{"Ramesh", "-"}));
+    // Key List: Science has two classes, the list keeps its rows.
+    mode(1);
+    EXPECT_TRUE(enabled("lstClass"));
+    EXPECT_FALSE(enabled("lstAdmReg"));
+    EXPECT_EQ(column(1).size(), 2);
+    choose("lstClass", 1);  // 2-A by roll number
+    EXPECT_EQ(column(1), (QStringList{"Anil", "Anand Kumar"}));
+    // Arts has one class: chosen at once.
+    choose("lstCourse", 1);
+    EXPECT_EQ(column(1), (QStringList{"Ananya"}));
+    EXPECT_EQ(column(3), (QStringList{""}));
+    // The external register keeps the regular year list.
+    choose("lstCourse", 0);
+    choose("lstExt", 1);
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("lstAdmReg"))->count(), 2);
+    mode(2);
+    EXPECT_FALSE(enabled("lstClass"));
+    EXPECT_FALSE(enabled("lstAdmReg"));
+    search(0, QStringLiteral("an%"));
+    EXPECT_EQ(column(0), (QStringList{"001", "002", "003", "004"}));
+    search(1, QStringLiteral("A40000"));
+    EXPECT_EQ(column(1), (QStringList{"Zakir"}));
+}
+
+TEST_F(DetailWindowTest, NameSearchWithoutAYearIsRefused) {
+    search(0, QStringLiteral("an%"));
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, u"Choose the admission year to search in.");
+    EXPECT_TRUE(column(0).isEmpty());
+    choose("lstAdmReg", 1);
+    search(0, QStringLiteral("   "));
+    EXPECT_EQ(column(0).size(), 2);  // blanks only: the list as it was
+}
+
+TEST_F(DetailWindowTest, HeaderSortHasOneDirection) {
+    mode(2);
+    search(0, QStringLiteral("an%"));
+    auto* header = child<QTreeWidget>(QStringLiteral("lstSrcKeyList"))->header();
+    const auto click = [&](int section) { emit header->sectionClicked(section); };
+    click(1);
+    EXPECT_EQ(column(1), (QStringList{"Anita", "Anil", "Ananya", "Anand Kumar"}));
+    click(1);
+    EXPECT_EQ(column(1), (QStringList{"Anand Kumar", "Ananya", "Anil", "Anita"}));
+    click(2);
+    EXPECT_EQ(column(2), (QStringList{"Suresh", "Ramesh", "Ganesh", "-"}));
+    // A new search keeps the order in force.
+    search(0, QStringLiteral("an%"));
+    EXPECT_EQ(column(2), (QStringList{"Suresh", "Ramesh", "Ganesh", "-"}));
+}
+
+TEST_F(DetailWindowTest, TheTimerLoadsTheLastStudentChosen) {
+    db().exec(QStringLiteral("UPDATE Students SET Religion='Hindu' WHERE sid=2"));
+    choose("lstAdmReg", 1);
+    pick(0);
+    EXPECT_EQ(detail()->selectedSid(), 1);
+    EXPECT_EQ(detail()->reportYear(), u"2016-17");
+    EXPECT_EQ(detail()->admissionYear(), 2015);
+    pick(1);
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtName"))->text(), u"");  // not yet
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !child<QLineEdit>(QStringLiteral("txtName"))->text().isEmpty(); }, 3000));
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtName"))->text(), u"anil");
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtReligion"))->text(), u"Hindu");
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtCaste"))->text(), u"?");
+    EXPECT_EQ(child<QDateEdit>(QStringLiteral("dtpDOB"))->date(), QDate::currentDate());
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("lstAccKey"))->currentText(), u"2 - PUC, ( 2016-17 )");
+    for (const char* name : {"cmdShow", "cmdSettings", "cmdPrint", "cmdAdmDetails"}) EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_FALSE(enabled("cmdPay"));
+    // In Search mode the year is the current academic year, also for a student without a row.
+    mode(2);
+    search(1, QStringLiteral("O'5"));
+    pick(0);
+    EXPECT_EQ(detail()->selectedSid(), 5);
+    EXPECT_EQ(detail()->reportYear(), u"2016-17");
+    EXPECT_EQ(detail()->admissionYear(), 2016);
+}
+
+TEST_F(DetailWindowTest, ShowSettingsAndClose) {
+    choose("lstAdmReg", 1);
+    pick(0);
+    // The provisional card only beeps, yet enables Settings and Print.
+    choose("lstReport", 2);
+    EXPECT_TRUE(enabled("lstItem"));
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdShow")), Qt::LeftButton);
+    EXPECT_EQ(beeps_, 1);
+    EXPECT_FALSE(detail()->viewerVisible());
+    choose("lstReport", 3);
+    EXPECT_FALSE(enabled("lstItem"));
+    // Settings before any report does nothing.
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSettings")), Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt='StudentInfo.rpt'")).toInt(), 0);
+
+    choose("lstReport", 0);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdShow")), Qt::LeftButton);
+    ASSERT_TRUE(prompts_.shown().isEmpty()) << prompts_.last().text.toStdString();
+    EXPECT_TRUE(detail()->viewerVisible());
+    EXPECT_EQ(child<ReportPane>(QStringLiteral("Crystal"))->pages().pageCount(), 1);
+
+    app_.gReportName = QStringLiteral("another.rpt");  // another window's report since
+    setupAnswer_ = false;
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSettings")), Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt='StudentInfo.rpt'")).toInt(), 0);
+    setupAnswer_ = true;
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSettings")), Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt='StudentInfo.rpt'")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt='another.rpt'")).toInt(), 0);
+
+    // Close hides the report first, then closes the window.
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    EXPECT_FALSE(detail()->viewerVisible());
+    ASSERT_FALSE(window_.isNull());
+    QTest::keyClick(window_, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_.isNull(); }, 3000));
+}
+
+}  // namespace window_test
