@@ -2,6 +2,7 @@
 
 #include "admission/StudentOpeners.h"
 #include "common/AppState.h"
+#include "common/FileHelpers.h"
 #include "common/PictureFiles.h"
 #include "platform/db/Database.h"
 #include "platform/kannada/KannadaTyping.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime/AppPaths.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Prompts.h"
+#include "records/ProvisionalCard.h"
 #include "records/StudentPanel.h"
 #include "records/StudentReports.h"
 #include "reports/ReportOpening.h"
@@ -43,13 +45,6 @@ namespace {
 constexpr int kMinWidthTwips = 3855;
 constexpr int kMinHeightTwips = 8325;
 constexpr int kLeftWidthTwips = 4800;
-
-QString failureText(const std::exception& e) {
-    if (const auto* r = dynamic_cast<const report::ReportError*>(&e)) return r->message();
-    if (const auto* f = dynamic_cast<const report::FormulaError*>(&e)) return f->message();
-    if (const auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
 
 QLabel* captionLabel(const char* name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -298,7 +293,7 @@ bool frmDetail::guarded(const std::function<void()>& step) {
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         showingMessage_ = true;
-        ui::warn(failureText(e), ui::kAppTitle, this);
+        ui::warn(DescribeReportFailure(e), ui::kAppTitle, this);
         showingMessage_ = false;
         return false;
     }
@@ -553,6 +548,13 @@ void frmDetail::show_() {
 void frmDetail::viewReport() {
     Crystal->viewOrThrow();
     right_->setCurrentIndex(1);
+    // Both reports of the window carry the college logo in their page header; one that cannot be
+    // loaded is told once the pages are laid out, and the report goes on without it.
+    if (pictures::ReadPicture(FindIgnoringCase(app_.gDataFolder + QStringLiteral("/LOGO.JPG"))).isNull()) {
+        showingMessage_ = true;
+        ui::inform(QStringLiteral("<#7528>"), QStringLiteral("Report"), this);
+        showingMessage_ = false;
+    }
 }
 
 void frmDetail::ShowBasicInfoReport() {
@@ -560,6 +562,23 @@ void frmDetail::ShowBasicInfoReport() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     guarded([this] {
         records::OpenBasicInfoReport(*oReport, app_, SelectedSid, ReportYear);
+        viewReport();
+    });
+    QApplication::restoreOverrideCursor();
+}
+
+void frmDetail::ShowProvisionalMarksCard() {
+    if (SelectedSid == 0 || lstItem->currentIndex() < 0) return;
+    if (ReportYear == u"-") {
+        showingMessage_ = true;
+        ui::inform(QStringLiteral("This student is not studying in current accademic year"), ui::kAppTitle, this);
+        showingMessage_ = false;
+    }
+    const int item = lstItem->currentData().toInt();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    guarded([&] {
+        records::BuildProvisionalCard(*app_.gCn, SelectedSid, ReportYear, item);
+        records::OpenProvisionalCard(*oReport, app_, SelectedSid, ReportYear, chkEngRep->isChecked());
         viewReport();
     });
     QApplication::restoreOverrideCursor();

@@ -62,6 +62,8 @@ public:
     // The report operations of the Show command. Each opens its template through the window's
     // one ReportOpening, which drops the section handlers of the report before.
     void ShowBasicInfoReport();
+    // Built and shown for the examination chosen in lstItem; the Show command only beeps for it.
+    void ShowProvisionalMarksCard();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

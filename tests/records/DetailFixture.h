@@ -8,6 +8,8 @@
 #include "TempFolders.h"
 #include "TemplateDatabase.h"
 
+#include <QDir>
+#include <QFile>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,13 @@ protected:
     void addKey(int sid, const char* year, const char* cls, int roll) {
         db().exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo) VALUES (?, ?, ?, ?)"),
                   {QString::fromLatin1(year), sid, QString::fromLatin1(cls), roll});
+    }
+
+    // Copies a built report template into the test's own report folder.
+    void installTemplate(const QString& name) {
+        const QString reports = folders_.programFolder() + QStringLiteral("/Reports.pua/");
+        QDir().mkpath(reports);
+        QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/Reports.pua/") + name, reports + name);
     }
 
     db::Database& db() { return *app_.gCn; }

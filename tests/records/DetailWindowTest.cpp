@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -28,10 +29,10 @@ class DetailWindowTest : public DetailTest {
 protected:
     void SetUp() override {
         DetailTest::SetUp();
-        const QString reports = folders_.programFolder() + QStringLiteral("/Reports.pua/");
-        QDir().mkpath(reports);
-        QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/Reports.pua/StudentInfo.rpt"),
-                    reports + QStringLiteral("StudentInfo.rpt"));
+        installTemplate(QStringLiteral("StudentInfo.rpt"));
+        QImage logo(20, 20, QImage::Format_RGB32);
+        logo.fill(Qt::blue);
+        logo.save(app_.gDataFolder + QStringLiteral("/Logo.jpg"), "JPG");
         ui::setBeep([this] { ++beeps_; });
         reports::seams().pageSetupDialog = [this](QPrinter&, QWidget*) { return setupAnswer_; };
         window_ = MakeDetailWindow(app_, nullptr);
@@ -211,12 +212,60 @@ TEST_F(DetailWindowTest, ShowSettingsAndClose) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt='StudentInfo.rpt'")).toInt(), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt='another.rpt'")).toInt(), 0);
 
+    // A logo that cannot be loaded is told after the layout; the sheet is shown without it.
+    QFile::remove(app_.gDataFolder + QStringLiteral("/Logo.jpg"));
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdShow")), Qt::LeftButton);
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, u"<#7528>");
+    EXPECT_EQ(prompts_.last().title, u"Report");
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Information);
+    EXPECT_EQ(child<ReportPane>(QStringLiteral("Crystal"))->pages().pageCount(), 1);
+
     // Close hides the report first, then closes the window.
     QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdClose")), Qt::LeftButton);
     EXPECT_FALSE(detail()->viewerVisible());
     ASSERT_FALSE(window_.isNull());
     QTest::keyClick(window_, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window_.isNull(); }, 3000));
+}
+
+}  // namespace window_test
+
+namespace window_test {
+
+// The card is reached only from code: Show beeps for it.
+TEST_F(DetailWindowTest, ProvisionalCardOfTheChosenExamination) {
+    installTemplate(QStringLiteral("ProvMrks.rpt"));
+    db().exec(QStringLiteral("INSERT INTO ML (StudentID, AccYear, Class, Item, S01) VALUES (1, '2016-17', '2-A', 2, '45')"));
+    choose("lstAdmReg", 1);
+    pick(0);
+    detail()->ShowProvisionalMarksCard();  // no examination chosen: nothing
+    EXPECT_FALSE(detail()->viewerVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tmprp3")).toInt(), 0);
+    choose("lstItem", 1);
+    detail()->ShowProvisionalMarksCard();
+    EXPECT_TRUE(detail()->viewerVisible());
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT F1 FROM tmprp3 WHERE RF=1")).toString(), u"45");
+    // A student in no key list: the message, then the card all the same.
+    mode(2);
+    search(1, QStringLiteral("O'5"));
+    pick(0);
+    ASSERT_EQ(detail()->selectedSid(), 5);
+    choose("lstReport", 2);
+    detail()->ShowProvisionalMarksCard();
+    ASSERT_EQ(prompts_.shown().size(), 0);  // Search mode holds the current year
+    mode(0);
+    choose("lstAdmReg", 0);  // 2016: Anu, O'Brien, Zakir
+    pick(1);
+    ASSERT_EQ(detail()->selectedSid(), 5);
+    EXPECT_EQ(detail()->reportYear(), u"-");
+    detail()->ShowProvisionalMarksCard();
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, u"This student is not studying in current accademic year");
+    EXPECT_EQ(prompts_.last().title, u"Tarneva PU");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tmprp3 WHERE RF=5 AND F1 IS NULL")).toInt(), 1);
+    EXPECT_TRUE(detail()->viewerVisible());
 }
 
 }  // namespace window_test

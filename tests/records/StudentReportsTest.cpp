@@ -21,10 +21,7 @@ class InfoSheetTest : public DetailTest {
 protected:
     void SetUp() override {
         DetailTest::SetUp();
-        const QString reports = folders_.programFolder() + QStringLiteral("/Reports.pua/");
-        QDir().mkpath(reports);
-        QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/Reports.pua/StudentInfo.rpt"),
-                    reports + QStringLiteral("StudentInfo.rpt"));
+        installTemplate(QStringLiteral("StudentInfo.rpt"));
     }
     QString parameter(ReportOpening& o, const char* name) {
         const QVariantList values = o.report()->parameterValues(QString::fromLatin1(name));
