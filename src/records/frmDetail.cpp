@@ -11,6 +11,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/Prompts.h"
 #include "records/ProvisionalCard.h"
+#include "records/frmTCIssueReg.h"
 #include "records/StudentPanel.h"
 #include "records/StudentReports.h"
 #include "reports/ReportOpening.h"
@@ -191,6 +192,9 @@ void frmDetail::buildCommands(QWidget* frame) {
     connect(cmdPrint, &QPushButton::clicked, this, &frmDetail::print);
     connect(cmdSettings, &QPushButton::clicked, this, &frmDetail::settings);
     connect(cmdAdmDetails, &QPushButton::clicked, this, &frmDetail::details);
+    connect(cmdTCReg, &QPushButton::clicked, this, [this] {
+        if (SelectedSid != 0) ShowTCIssueWindow(app_, SelectedSid);
+    });
     connect(cmdClose, &QPushButton::clicked, this, &frmDetail::close_);
 }
 
@@ -482,7 +486,7 @@ void frmDetail::SelectStudent() {
                                                                  : app_.gAcademicYear;
         AdmissionYear = records::AdmissionYearOf(*app_.gCn, SelectedSid);
     });
-    for (QPushButton* b : {cmdShow, cmdSettings, cmdPrint, cmdAdmDetails}) b->setEnabled(true);
+    for (QPushButton* b : {cmdShow, cmdSettings, cmdPrint, cmdAdmDetails, cmdTCReg}) b->setEnabled(true);
 }
 
 void frmDetail::ShowStudentInfo() {

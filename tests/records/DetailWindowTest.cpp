@@ -7,6 +7,7 @@
 #include "reports/ReportSeams.h"
 #include "reports/ReportPane.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -171,7 +172,8 @@ TEST_F(DetailWindowTest, TheTimerLoadsTheLastStudentChosen) {
     EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtCaste"))->text(), u"?");
     EXPECT_EQ(child<QDateEdit>(QStringLiteral("dtpDOB"))->date(), QDate::currentDate());
     EXPECT_EQ(child<QComboBox>(QStringLiteral("lstAccKey"))->currentText(), u"2 - PUC, ( 2016-17 )");
-    for (const char* name : {"cmdShow", "cmdSettings", "cmdPrint", "cmdAdmDetails"}) EXPECT_TRUE(enabled(name)) << name;
+    for (const char* name : {"cmdShow", "cmdSettings", "cmdPrint", "cmdAdmDetails", "cmdTCReg"})
+        EXPECT_TRUE(enabled(name)) << name;
     EXPECT_FALSE(enabled("cmdPay"));
     // In Search mode the year is the current academic year, also for a student without a row.
     mode(2);
@@ -266,6 +268,21 @@ TEST_F(DetailWindowTest, ProvisionalCardOfTheChosenExamination) {
     EXPECT_EQ(prompts_.last().title, u"Tarneva PU");
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tmprp3 WHERE RF=5 AND F1 IS NULL")).toInt(), 1);
     EXPECT_TRUE(detail()->viewerVisible());
+}
+
+// TC Issue opens the issue window with the student's sid in the tag of its student box.
+TEST_F(DetailWindowTest, TcIssueOpensTheIssueWindowOnTheStudent) {
+    choose("lstAdmReg", 1);
+    pick(1);
+    ASSERT_EQ(detail()->selectedSid(), 2);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdTCReg")), Qt::LeftButton);
+    QWidget* issue = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"frmTCIssueReg") issue = w;
+    ASSERT_NE(issue, nullptr);
+    EXPECT_TRUE(issue->isVisible());
+    EXPECT_EQ(issue->findChild<QLineEdit*>(QStringLiteral("txtStudent"))->property("Tag").toString(), u"2");
+    delete issue;
 }
 
 }  // namespace window_test
