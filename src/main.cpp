@@ -18,6 +18,7 @@
 #include "shell/frmSplash.h"
 #include "exams/frmHallTicket.h"
 #include "exams/frmMarksRep.h"
+#include "fees/frmFeeReciept.h"
 #include "exams/frmTimeTable.h"
 #include "exams/ResultSheet.h"
 #include "maintenance/BackupCommand.h"
@@ -112,6 +113,13 @@ int main(int argc, char** argv) {
     // Academic > Attendance Entry > Daily Attendance.
     services.windows.insert(QStringLiteral("frmAttend"),
                             [](AppState& state, QWidget* parent) { return MakeAttendWindow(state, parent); });
+    // Admission > Fee Reciepts: the receipt book of all students; Pay Fee: the book of one student.
+    services.windows.insert(QStringLiteral("frmFeeReciept"), [](AppState& state, QWidget* parent) -> QWidget* {
+        auto* book = new frmFeeReciept(state, parent);
+        book->setAttribute(Qt::WA_DeleteOnClose);
+        return book;
+    });
+    services.showFeeReceiptForm = [](AppState& state, qint32 sid) { ShowFeeReceiptForm(state, sid, mdiMain::instance()); };
     // Short Messages > Send SMS: the modem sender window.
     services.windows.insert(QStringLiteral("frmSMSMessenger"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmSMSMessenger(state, parent); });

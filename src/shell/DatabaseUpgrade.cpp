@@ -151,6 +151,10 @@ void UpgradeDatabase(db::Database& cn) {
                       QStringLiteral("CREATE TABLE feecollection (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                      "recieptid INTEGER, feehead INTEGER, amount CURRENCY)"), notes);
 
+    // The receipt numbers of a year are looked up by year and number.
+    runReporting(cn, QStringLiteral("CREATE INDEX IF NOT EXISTS feereciept_year_number ON feereciept (accyear, recieptno)"),
+                 notes);
+
     // 11. Before 6.6.4 a student's key could stay 0 after the first save.
     if (IsOlderVersion(stored, 66.4)) tryRun(cn, QStringLiteral("update students set sid=id where sid=0"));
 

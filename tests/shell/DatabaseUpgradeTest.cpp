@@ -44,6 +44,10 @@ TEST_F(DatabaseUpgradeTest, FreshTemplateIsBroughtToTheCurrentSchemaOnce) {
     EXPECT_EQ(cn_->tableColumns(QStringLiteral("feereciept")),
               (QStringList{"id", "studentid", "feecode", "recieptno", "recieptdate", "recieptlabel", "amount",
                            "remarks", "accyear", "status"}));
+    // Receipt numbers are found through an index on year and number.
+    EXPECT_TRUE(cn_->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name='feereciept'"))
+                    .toString()
+                    .endsWith(QStringLiteral("(accyear, recieptno)")));
     EXPECT_EQ(stamp(), QStringLiteral("69.6"));
     ASSERT_EQ(prompts_.shown().size(), 1);
     EXPECT_EQ(prompts_.last().text, kUpdated);
