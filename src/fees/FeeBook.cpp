@@ -10,6 +10,13 @@ namespace {
 
 QString isoDay(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
+// "2016-08-01 ..." as "01-Aug-2016"; a text that is no such date shows as it is.
+QString bookDate(const QString& stored) {
+    const int month = QStringView(stored).mid(5, 2).toInt();
+    if (stored.size() < 10 || month < 1 || month > 12) return stored;
+    return stored.mid(8, 2) + u'-' + vb::MonthAbbrev(month) + u'-' + stored.left(4);
+}
+
 QString formulaDay(const QDate& d) { return u'#' + vb::FormatDate(d, u"dd/MMM/yyyy") + u'#'; }
 
 }  // namespace
@@ -39,7 +46,7 @@ std::vector<BookRow> LoadBook(db::Database& cn, qint32 studentId, BookFilter fil
         r.id = st.value(0).toInt();
         r.sl = QString::number(rows.size() + 1);
         r.number = QStringLiteral("%1").arg(st.value(1).toLongLong(), 4, 10, QLatin1Char('0'));
-        r.date = vb::FormatDate(ReadStoredDateTime(st.text(2)).date(), u"dd-MMM-yyyy");
+        r.date = bookDate(st.text(2));
         r.to = st.text(3);
         r.amount = QString::number(st.value(4).toDouble(), 'f', 2);
         r.remarks = st.text(5);

@@ -160,6 +160,56 @@ TEST_F(CollegeTest, SelectionList) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("ANAND KUMAR\\s+80"))));
 }
 
+// The fee receipt of one id (a cancelled one of another year keeps its own year), and the
+// collection statements: paid receipts of the year, and every status of the year in groups.
+TEST_F(CollegeTest, FeeReceiptsAndCollections) {
+    UpgradeDatabase(*app_.gCn);
+    db::Database& db = *app_.gCn;
+    db.exec(QStringLiteral("DELETE FROM heads"));
+    db.exec(QStringLiteral("INSERT INTO heads (id, Head, fee) VALUES (1, 'Admission Fee', 100), (2, 'Tuition Fee', 1500), "
+                           "(3, 'Library Fee', 50)"));
+    const struct {
+        int number;
+        const char* date;
+        const char* label;
+        double amount;
+        const char* year;
+        int status;
+    } receipts[] = {
+        {2, "2012-06-02 10:30:00", "Mr. Ravi Kumar\nS/o Kumar\n1 Year - Science (1,  General)", 1600, "2012-13", 2},
+        {1, "2012-06-01 09:00:00", "Miss. Asha\nD/o Gowda\n2 Year - Arts", 150, "2012-13", 1},
+        {3, "2012-06-03 16:45:00", "Mr. Manju\nS/o Ramu", 1650, "2012-13", 3},
+        {4, "2012-06-03 11:00:00", "Miss. Kavya\nD/o Shankar", 100, "2012-13", 2},
+        {1, "2011-06-01 09:00:00", "Mr. Old\nS/o Older", 50, "2011-12", 3},
+    };
+    for (const auto& r : receipts)
+        db.exec(QStringLiteral("INSERT INTO feereciept (studentid, feecode, recieptno, recieptdate, recieptlabel, amount, "
+                               "remarks, accyear, status) VALUES (1, 1, ?, ?, ?, ?, 'By cash', ?, ?)"),
+                {r.number, QString::fromLatin1(r.date), QString::fromLatin1(r.label), r.amount, QString::fromLatin1(r.year),
+                 r.status});
+    db.exec(QStringLiteral("INSERT INTO feecollection (recieptid, feehead, amount) VALUES (1, 1, 100), (1, 2, 1500), "
+                           "(2, 3, 50), (2, 1, 100), (3, 1, 100), (3, 2, 1500), (3, 3, 50), (4, 1, 100), (5, 3, 50)"));
+
+    auto receipt = window();
+    receipt->FeeReceipt(QStringLiteral("1"));
+    ASSERT_TRUE(receipt->statusText().isEmpty()) << receipt->statusText().toStdString();
+    compareWithReference(QStringLiteral("feercpt"), receipt->pages());
+    auto old = window();
+    old->FeeReceipt(QStringLiteral("5"));
+    compareWithReference(QStringLiteral("feercpt-canceled"), old->pages());
+
+    auto paid = window();
+    paid->MyReport(QStringLiteral("feepayment.rpt"), QStringLiteral("{feereciept.accyear}='2012-13' AND {feereciept.status}=2"));
+    ASSERT_TRUE(paid->statusText().isEmpty()) << paid->statusText().toStdString();
+    EXPECT_EQ(paid->pages().records, 2);
+    compareWithReference(QStringLiteral("feepayment"), paid->pages());
+    auto all = window();
+    all->MyReport(QStringLiteral("feestatement.rpt"), QStringLiteral("{feereciept.accyear}='2012-13'"));
+    ASSERT_TRUE(all->statusText().isEmpty()) << all->statusText().toStdString();
+    EXPECT_EQ(all->pages().records, 4);
+    compareWithReference(QStringLiteral("feestatement"), all->pages());
+}
+
 // The statistics as their builders leave them: the report window they open, laid out.
 TEST_F(StatisticsCollegeTest, AdmissionStatisticsTemplates) {
     struct Case {
