@@ -41,10 +41,6 @@ public:
     void cmdSMS_Click();
     void cmdClose_Click();
 
-    attendance::ClassSubjectSelector& selector() { return *selector_; }
-    bool saving() const { return saving_; }
-    int smsRounds() const { return rounds_; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
