@@ -6,6 +6,8 @@
 #include "platform/workbook/WorkbookPatcher.h"
 #include "spreadsheets/AdmissionImport.h"
 #include "spreadsheets/CourseCodes.h"
+#include "spreadsheets/MarksImport.h"
+#include "shell/mdiMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -224,8 +226,7 @@ void frmXLImport::lstSheetName_Click(int index) {
     }
     lblRecordCount_->setText(QString::number(count));
     prgImport_->setMaximum(count > 1 ? count - 1 : 1);
-    // Marks lists are imported by the marks import; until then only an admission register is.
-    cmdImport_->setEnabled(importable && kind_ == SheetKind::AdmissionRegister);
+    cmdImport_->setEnabled(importable || kind_ != SheetKind::AdmissionRegister);
 }
 
 void frmXLImport::cmdImport_Click() {
@@ -236,7 +237,12 @@ void frmXLImport::cmdImport_Click() {
     prgImport_->setValue(0);
     prgImport_->show();
     repaint();
-    if (kind_ == SheetKind::AdmissionRegister) importAdmissionRegister();
+    if (kind_ == SheetKind::AdmissionRegister) {
+        importAdmissionRegister();
+    } else if (!importMarks()) {
+        lstSheetName_->show();
+        return;
+    }
     if (chkShowLog_->isChecked()) {
         txtLog_->setGeometry(2, 2, width() - 4, height() - 4);
         txtLog_->show();
@@ -271,22 +277,66 @@ void frmXLImport::importAdmissionRegister() {
     }
     if (!results.empty()) {
         lblProg_->setText(QStringLiteral("Total %1 student records imported").arg(results.size()));
-        // The statuses go back into the user's workbook in one save.
-        workbook::WorkbookPatcher patcher(workbook_->path(), sheetName_);
-        for (const auto& r : results) patcher.setText(r.row, admission_import::kStatusColumn, r.status);
-        const QString path = workbook_->path();
-        try {
-            patcher.save();
-            workbook_ = std::make_unique<workbook::Workbook>(path);
-        } catch (const workbook::WorkbookError& e) {
-            ui::warn(QStringLiteral("The students were imported, but their statuses could not be written into the "
-                                    "workbook.\n") + e.message(),
-                     QStringLiteral("Import Student Info"), this);
-        }
+        std::vector<std::pair<int, QString>> statuses;
+        for (const auto& r : results) statuses.emplace_back(r.row, r.status);
+        writeStatuses(admission_import::kStatusColumn, statuses, QStringLiteral("The students were imported"));
     }
     importing_ = false;
     cmdClose_->setEnabled(true);
     cmdBrowse_->setEnabled(true);
+}
+
+bool frmXLImport::importMarks() {
+    const int item = lstExam_->currentIndex() + 1;
+    if (item < 1) {
+        ui::critical(QStringLiteral("Select the Exam to which data to import"), QStringLiteral("Import Exam Marks"), this);
+        return false;
+    }
+    importing_ = true;
+    cmdClose_->setEnabled(false);
+    cmdBrowse_->setEnabled(false);
+    marks_import::Outcome outcome;
+    bool runFailed = false;
+    try {
+        outcome = marks_import::ImportMarks(
+            app_.db(), *sheet_, kind_, records_, app_.gAcademicYear, item, [&](int k, const marks_import::RowResult& r) {
+                if (chkShowLog_->isChecked()) txtLog_->appendPlainText(r.logLine(k).chopped(2));
+                prgImport_->setValue(std::min(k, prgImport_->maximum()));
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+    } catch (const std::exception& e) {
+        runFailed = true;
+        ui::warn(QStringLiteral("The import failed; nothing of it was stored.\n") + QString::fromUtf8(e.what()),
+                 QStringLiteral("Import Exam Marks"), this);
+    }
+    if (outcome.anyFailed)
+        ui::critical(QStringLiteral("Error occured during import !\nPlease verify the status in excel sheet?"),
+                     QStringLiteral("Import Error"), this);
+    if (mdiMain* main = mdiMain::instance()) main->RefreshEntryReportMenus(1);
+    if (!runFailed) {
+        std::vector<std::pair<int, QString>> statuses;
+        for (const auto& r : outcome.rows) statuses.emplace_back(r.row, r.status);
+        writeStatuses(marks_import::StatusColumn(kind_), statuses, QStringLiteral("The marks were imported"));
+    }
+    importing_ = false;
+    cmdClose_->setEnabled(true);
+    cmdBrowse_->setEnabled(true);
+    return true;
+}
+
+void frmXLImport::writeStatuses(int column, const std::vector<std::pair<int, QString>>& statuses, const QString& what) {
+    if (statuses.empty()) return;
+    // The statuses go back into the user's workbook in one save.
+    workbook::WorkbookPatcher patcher(workbook_->path(), sheetName_);
+    for (const auto& [row, status] : statuses) patcher.setText(row, column, status);
+    const QString path = workbook_->path();
+    try {
+        patcher.save();
+        workbook_ = std::make_unique<workbook::Workbook>(path);
+    } catch (const workbook::WorkbookError& e) {
+        ui::warn(what + QStringLiteral(", but their statuses could not be written into the workbook.\n") + e.message(),
+                 windowTitle(), this);
+    }
 }
 
 void frmXLImport::cmdClose_Click() {

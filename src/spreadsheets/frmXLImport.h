@@ -1,8 +1,8 @@
 #pragma once
 // The workbook-import window ("Import Student Info"): the user opens an .xlsx workbook, picks a
 // sheet, and the window tells from its header row what it holds, counts its records and
-// imports an admission register into Students, writing each row's status back into the sheet.
-// Marks lists are recognised and counted; their import comes with the marks import.
+// imports an admission register into Students or a marks list into iam and iao, writing each
+// row's status back into the sheet. It also makes the marks-entry workbook (ExportMarksEntrySheet).
 
 #include "platform/workbook/WorkbookReader.h"
 #include "spreadsheets/SheetDetection.h"
@@ -42,6 +42,11 @@ protected:
 
 private:
     void importAdmissionRegister();
+    // The marks import of a marks list; false when no examination is chosen.
+    bool importMarks();
+    // Writes the statuses into the column of the chosen sheet and reads the workbook again; a
+    // workbook that cannot be written is reported, what tells what was stored all the same.
+    void writeStatuses(int column, const std::vector<std::pair<int, QString>>& statuses, const QString& what);
 
     AppState& app_;
     std::unique_ptr<workbook::Workbook> workbook_;
