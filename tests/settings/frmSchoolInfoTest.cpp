@@ -365,8 +365,6 @@ TEST_F(WindowTest, ShowsItsCaptionsAndEntriesWhole) {
     EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
 }
 
-}  // namespace
-
 TEST_F(WindowTest, HiddenRefreshListClearsTheClassRowsOfDeletedStudents) {
     db().execScript(QStringLiteral(
         "DELETE FROM KeyList; DELETE FROM Attend;"
@@ -385,3 +383,5 @@ TEST_F(WindowTest, HiddenRefreshListClearsTheClassRowsOfDeletedStudents) {
     refresh->click();  // nothing left: no message
     EXPECT_EQ(prompts_.shown().size(), 1);
 }
+
+}  // namespace
