@@ -10,6 +10,8 @@ namespace settings {
 
 // The key of the database file.
 QString databasePassword();
+// The password that protects the sheets of the marks-entry workbook (SheetPassword).
+QString sheetPassword();
 // How long start-up waits before the sign-in, in milliseconds (1500).
 int startupWaitMs();
 

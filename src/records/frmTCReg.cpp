@@ -8,7 +8,13 @@
 #include "platform/runtime/AppPaths.h"
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/Prompts.h"
+#include "common/BusyPointer.h"
+#include "common/CommonDialog.h"
+#include "platform/workbook/OpenFailure.h"
+#include "platform/workbook/WorkbookPatcher.h"
+#include "records/TCImport.h"
 #include "records/TCRegisterList.h"
+#include "shell/mdiMain.h"
 #include "records/frmTCIssueReg.h"
 
 #include <QComboBox>
@@ -59,7 +65,6 @@ frmTCReg::frmTCReg(AppState& app, QWidget* parent) : QWidget(parent), app_(app) 
     cmdAdmDetails_->setDefault(true);
     cmdDel_ = button("cmdDel", QStringLiteral("Delete"));
     cmdImport_ = button("cmdImport", QStringLiteral("Import TC"));
-    cmdImport_->setEnabled(false);
     cmdTCFormat_ = button("cmdTCFormat", QStringLiteral("..."), QStringLiteral("Open TC Entry Format"));
     cmdTCFormat_->setFixedWidth(32);
     cmdClose_ = button("cmdClose", QStringLiteral("Close"));
@@ -88,6 +93,7 @@ frmTCReg::frmTCReg(AppState& app, QWidget* parent) : QWidget(parent), app_(app) 
     connect(cmdAdmDetails_, &QPushButton::clicked, this, [this] { cmdAdmDetails_Click(); });
     connect(cmdDel_, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
     connect(cmdTCFormat_, &QPushButton::clicked, this, [this] { cmdTCFormat_Click(); });
+    connect(cmdImport_, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
     // Enter presses the default button (or the button that has the focus), Esc closes.
     for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -200,6 +206,51 @@ void frmTCReg::cmdTCFormat_Click() {
     // A template that cannot be opened shows nothing.
     ShellOpen(paths::programFolder() + QStringLiteral("/Tools/TC_Format.xlt"), 10, QString(), QString(),
               QStringLiteral("New"), nullptr);
+}
+
+void frmTCReg::cmdImport_Click() {
+    const QString title = QStringLiteral("TC Import");
+    mdiMain* main = mdiMain::instance();
+    const QString file = (main ? main->comDlg() : CommonDialog(this))
+                             .ShowOpen(QStringLiteral("Open"), QStringLiteral("Microsoft Excel Sheet|*.xlsx"));
+    if (file.isEmpty()) return;
+    QString sheetName;
+    std::optional<workbook::Sheet> sheet;
+    try {
+        const workbook::Workbook book(file);
+        const int index = records::TCSheetIndex(book);
+        sheetName = book.sheetNames().value(index);
+        sheet = book.sheet(index);
+    } catch (const workbook::WorkbookError& e) {
+        const workbook::OpenFailure failure = workbook::OpenFailureOf(e);
+        if (failure.wayOut) ui::inform(failure.text, title, this);
+        else ui::warn(failure.text, title, this);
+        return;
+    }
+    records::TCImportOutcome outcome;
+    try {
+        BusyPointer busy;
+        outcome = records::ImportTCSheet(app_.db(), *sheet);
+    } catch (const db::Error& e) {
+        showFailure(e.message());
+        return;
+    }
+    ui::msgBox(QString::number(outcome.added) + QStringLiteral(" Imported"), ui::Buttons::Ok, ui::Icon::Information,
+               title, this);
+    if (outcome.rows.empty()) return;
+    // The results go back into the workbook in one save.
+    workbook::WorkbookPatcher patcher(file, sheetName);
+    for (const records::TCImportRow& r : outcome.rows) {
+        patcher.setText(r.row, records::kTCResultColumn, r.result);
+        if (r.arialFont) patcher.setFont(r.row, records::kTCResultColumn, QStringLiteral("Arial"), 9);
+    }
+    try {
+        patcher.save();
+    } catch (const workbook::WorkbookError& e) {
+        ui::warn(QStringLiteral("The certificates were imported, but their results could not be written into the "
+                                "workbook.\n") + e.message(),
+                 title, this);
+    }
 }
 
 QWidget* MakeTCRegisterWindow(AppState& app, QWidget* parent) {

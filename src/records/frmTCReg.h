@@ -1,7 +1,8 @@
 #pragma once
 // The transfer-certificate register "TC Register", one instance, shown modeless at a fixed size:
 // the issue years of the register kind it was opened for (gExt), the certificates of the chosen
-// year, and the commands on the certificate chosen with the mouse.
+// year, the commands on the certificate chosen with the mouse, and the import of certificates
+// from a filled TC workbook.
 
 #include <QWidget>
 
@@ -26,6 +27,8 @@ public:
     void cmdAdmDetails_Click();
     void cmdDel_Click();
     void cmdTCFormat_Click();
+    // Imports certificates from a workbook the user chooses and writes each row's result into it.
+    void cmdImport_Click();
 
     qint32 selectedStudent() const { return selected_; }
     qint32 registerKind() const { return registerKind_; }

@@ -3,13 +3,22 @@
 #include "common/AppState.h"
 #include "common/CommonDialog.h"
 #include "platform/ui/Prompts.h"
+#include "common/FileHelpers.h"
+#include "common/ShellOpen.h"
+#include "common/UserSettings.h"
+#include "common/frmProgress.h"
+#include "platform/net/NetSettings.h"
+#include "platform/runtime/AppPaths.h"
+#include "platform/workbook/OpenFailure.h"
 #include "platform/workbook/WorkbookPatcher.h"
+#include "spreadsheets/MarksEntryWorkbook.h"
 #include "spreadsheets/AdmissionImport.h"
 #include "spreadsheets/CourseCodes.h"
 #include "spreadsheets/MarksImport.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -135,6 +144,7 @@ frmXLImport::frmXLImport(AppState& app, QWidget* parent) : QWidget(parent), app_
     connect(lstSheetName_, &QComboBox::activated, this, &frmXLImport::lstSheetName_Click);
     connect(cmdImport_, &QPushButton::clicked, this, &frmXLImport::cmdImport_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &frmXLImport::cmdClose_Click);
+    connect(cmdNewXLS_, &QPushButton::clicked, this, &frmXLImport::cmdNewXLS_Click);
 }
 
 frmXLImport::~frmXLImport() = default;
@@ -152,14 +162,9 @@ void frmXLImport::cmdBrowse_Click() {
         auto book = std::make_unique<workbook::Workbook>(file);
         workbook_ = std::move(book);
     } catch (const workbook::WorkbookError& e) {
-        if (e.kind() == workbook::WorkbookError::Kind::NotXlsx) {
-            ui::inform(QStringLiteral("This workbook is in the old Excel format or protected by a password.\n"
-                                      "Save it as an Excel workbook (.xlsx) without a password and choose it again."),
-                       QStringLiteral("Import Student Info"), this);
-        } else {
-            ui::warn(QStringLiteral("The workbook cannot be read.\n") + e.message(), QStringLiteral("Import Student Info"),
-                     this);
-        }
+        const workbook::OpenFailure failure = workbook::OpenFailureOf(e);
+        if (failure.wayOut) ui::inform(failure.text, QStringLiteral("Import Student Info"), this);
+        else ui::warn(failure.text, QStringLiteral("Import Student Info"), this);
         return;
     }
     sheet_.reset();
@@ -337,6 +342,85 @@ void frmXLImport::writeStatuses(int column, const std::vector<std::pair<int, QSt
         ui::warn(what + QStringLiteral(", but their statuses could not be written into the workbook.\n") + e.message(),
                  windowTitle(), this);
     }
+}
+
+void frmXLImport::cmdNewXLS_Click() {
+    if (ui::msgBox(QStringLiteral("Close any Excel Application running on the system to avoid the Malfunctioning of "
+                                  "the software\nCreate the Marks Entry Format ?"),
+                   ui::Buttons::YesNo, ui::Icon::Information, QStringLiteral("Create Entry Format"), this) == ui::Answer::Yes)
+        ExportMarksEntrySheet(QStringLiteral("ALL"), false);
+}
+
+void frmXLImport::ExportMarksEntrySheet(const QString& scope, bool unload) {
+    Q_UNUSED(scope);  // every course and class of the year is written, whatever the caller asks
+    writeMarksEntrySheet();
+    cmdClose_->setText(QStringLiteral("Close"));
+    cmdBrowse_->setEnabled(true);
+    if (unload) close();
+}
+
+void frmXLImport::writeMarksEntrySheet() {
+    const QString templatePath = FindIgnoringCase(paths::programFolder() + QStringLiteral("/Tools/Marks_Entry.xlt"));
+    if (!QFileInfo(templatePath).isFile()) {
+        QString site = net::serverBaseUrl();
+        if (site.endsWith(u'/')) site.chop(1);
+        ui::inform(QStringLiteral("File is missing on the system !\r\nPlease download the file from ") + site +
+                       QStringLiteral("\\support.html"),
+                   QStringLiteral("Marks Import Format"), this);
+        return;
+    }
+    mdiMain* main = mdiMain::instance();
+    QString target = (main ? main->comDlg() : CommonDialog(this)).ShowSave(QStringLiteral("Save As"),
+                                                                           QStringLiteral("MS Excel Sheet|*.xlsx"));
+    if (target.isEmpty()) return;
+    target = marks_entry::WithWorkbookExtension(target);
+    QApplication::processEvents();
+
+    std::vector<marks_entry::EntryClass> classes;
+    try {
+        classes = marks_entry::EntryClasses(app_.db(), app_.gAcademicYear);
+    } catch (const db::Error& e) {
+        ui::warn(QStringLiteral("The key list cannot be read.\n") + e.message(), QStringLiteral("Export"), this);
+        return;
+    }
+    if (classes.empty())
+        ui::inform(QStringLiteral("It seems Student Keylist is not generated in ") + app_.gAcademicYear,
+                   QStringLiteral("Export"), this);
+
+    // The window shows its own bar; called from the menu it is not shown, so the shared
+    // progress window shows how far the work has come.
+    const bool shown = isVisible();
+    frmProgress* progress = shown ? nullptr : &frmProgress::instance();
+    if (shown) {
+        prgImport_->setMaximum(std::max<int>(1, int(classes.size())));
+        prgImport_->setValue(0);
+        prgImport_->show();
+    } else {
+        progress->show();
+    }
+    bool written = true;
+    try {
+        marks_entry::WriteMarksEntryWorkbook(classes, templatePath, target, settings::sheetPassword(),
+                                             [&](int done, int total, const QString& sheet) {
+                                                 if (shown) {
+                                                     prgImport_->setValue(done);
+                                                     lblProg_->setText(sheet);
+                                                 } else {
+                                                     progress->setText(sheet);
+                                                     progress->setProgress(done, total);
+                                                 }
+                                                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                             });
+    } catch (const workbook::WorkbookError& e) {
+        written = false;
+        if (progress) progress->hide();
+        ui::warn(QStringLiteral("The marks entry workbook could not be written.\n") + e.message(),
+                 QStringLiteral("Export"), this);
+    }
+    if (progress) progress->hide();
+    if (shown) prgImport_->hide();
+    QApplication::processEvents();
+    if (written) ShellOpen(target, 10, QString(), QString(), QStringLiteral("Open"), nullptr);
 }
 
 void frmXLImport::cmdClose_Click() {

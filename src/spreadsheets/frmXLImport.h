@@ -31,10 +31,16 @@ public:
     // The log flag: "1" while the import log covers the window.
     QString logFlag() const { return logShown_ ? QStringLiteral("1") : QStringLiteral("0"); }
 
+    // Writes the marks-entry workbook of the academic year (every course and class whatever the
+    // scope) to a file the user chooses and opens it; with unload set the window closes itself
+    // afterwards. The main window calls it without showing the window.
+    Q_INVOKABLE void ExportMarksEntrySheet(const QString& scope, bool unload);
+
     void cmdBrowse_Click();
     void lstSheetName_Click(int index);
     void cmdImport_Click();
     void cmdClose_Click();
+    void cmdNewXLS_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -42,6 +48,7 @@ protected:
 
 private:
     void importAdmissionRegister();
+    void writeMarksEntrySheet();
     // The marks import of a marks list; false when no examination is chosen.
     bool importMarks();
     // Writes the statuses into the column of the chosen sheet and reads the workbook again; a

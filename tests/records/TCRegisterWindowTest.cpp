@@ -83,7 +83,7 @@ TEST_F(TCRegisterWindowTest, AnEmptyRegisterShowsOnlyAll) {
     EXPECT_EQ(yearTexts(), QStringList{"All"});
     EXPECT_EQ(list()->topLevelItemCount(), 0);
     EXPECT_FALSE(button("cmdDetails")->isEnabled());
-    EXPECT_FALSE(button("cmdImport")->isEnabled());
+    EXPECT_TRUE(button("cmdImport")->isEnabled()) << "Import TC works with no certificate chosen";
     EXPECT_EQ(window_->size(), QSize(717, 511));
     EXPECT_EQ(testing_support::CutTexts(window_), QStringList());
 }

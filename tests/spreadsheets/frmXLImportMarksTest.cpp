@@ -8,6 +8,7 @@
 #include "shell/mdiMain.h"
 
 #include "SheetFixtures.h"
+#include "SignedInCollege.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 #include "TemplateDatabase.h"
@@ -31,12 +32,7 @@ using sheet_fixtures::FixtureSheet;
 class MarksWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
-        app_.gDataFolder = folders_.dataFolder();
-        app_.gAcademicYear = QStringLiteral("2016-17");
-        app_.gUserId = 1;
-        app_.gUserLogin = QStringLiteral("ADMIN");
-        app_.gUserRights = 1;
+        sheet_fixtures::OpenSignedInCollege(app_, folders_);
         app_.db().exec(QStringLiteral("INSERT INTO Students (ID, sid, AdmitNo, Name, Lang, Comb, Core) VALUES "
                                       "(11, 11, '0001/2016-17', 'ASHA', '0102', '06212223', 2), "
                                       "(12, 12, '0002/2016-17', 'RAVI', '0102', '06212223', 2)"));

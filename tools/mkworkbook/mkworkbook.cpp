@@ -1,7 +1,9 @@
 // Build tool: makes a workbook template from its plain description.
 //   mkworkbook <description.txt> <output>
-// The description's lines are "sheet|name", "heading|column|text" (row 1) and
-// "column|column|width|text or general|title (row 2)|hint (row 3)"; "#" starts a comment.
+// The description's lines are "sheet|name", "heading|column|text" (row 1),
+// "column|column|width|text or general|title (row 2)|hint (row 3)" and
+// "field|column|width|text, date or general|heading (row 1)|heading (row 2, may be empty)";
+// "#" starts a comment. Date columns show "dd-mm-yyyy".
 
 #include "platform/workbook/WorkbookWriter.h"
 
@@ -50,6 +52,16 @@ int main(int argc, char** argv) {
                 workbook::CellStyle columnHint = hint;
                 columnHint.text = style.text;
                 writer.writeText(3, column, f[5], columnHint);
+            } else if (f[0] == u"field" && f.size() == 6) {
+                const int column = f[1].toInt();
+                workbook::CellStyle style;
+                style.text = f[3] == u"text";
+                if (f[3] == u"date") style.numberFormat = QStringLiteral("dd-mm-yyyy");
+                writer.setColumn(column, f[2].toDouble(), style);
+                workbook::CellStyle title = heading;
+                title.text = style.text;
+                writer.writeText(1, column, f[4], title);
+                if (!f[5].isEmpty()) writer.writeText(2, column, f[5], title);
             } else {
                 std::fprintf(stderr, "mkworkbook: %s:%d: cannot read the line\n", argv[1], lineNumber);
                 return 1;
