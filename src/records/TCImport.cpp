@@ -38,35 +38,40 @@ public:
         const QString tcNo = sheet_.text(row, 10).trimmed();
         if (tcNo.isEmpty()) return r;
         r.arialFont = true;
-        if (found(byNumber_, tcNo)) {
-            r.result = QStringLiteral("Not Copied: Duplicate TC No");
-            return r;
-        }
-        const auto sid = first(byAdmission_, sheet_.text(row, 2).trimmed());
-        if (!sid) {
-            r.result = QStringLiteral("Not Copied: AdmitNo Not found");
-            return r;
-        }
-        if (found(byStudent_, *sid)) {
-            r.arialFont = false;
-            r.result = QStringLiteral("Not Copied: Multiple TC Being Issued");
-            return r;
-        }
         db::Savepoint savepoint(db_, QStringLiteral("tc_row"));
         try {
-            add(row, tcNo, *sid);
+            r.result = check(row, tcNo);
+            if (r.result.isEmpty()) {
+                add(row, tcNo, sid_);
+                r.added = true;
+                r.result = QStringLiteral("Copied Successfully");
+            }
+            // The one result the register keeps the sheet's own font for.
+            r.arialFont = r.result != kMultiple;
             savepoint.release();
         } catch (const std::exception& e) {
             savepoint.rollback();
+            r.added = false;
+            r.arialFont = true;
             r.result = QStringLiteral("Not Copied: ") + QString::fromUtf8(e.what());
-            return r;
         }
-        r.added = true;
-        r.result = QStringLiteral("Copied Successfully");
         return r;
     }
 
 private:
+    inline static const QString kMultiple = QStringLiteral("Not Copied: Multiple TC Being Issued");
+
+    // The checks in their order: the result that refuses the row, or the empty text (the
+    // student found is then in sid_).
+    QString check(int row, const QString& tcNo) {
+        if (found(byNumber_, tcNo)) return QStringLiteral("Not Copied: Duplicate TC No");
+        const auto sid = first(byAdmission_, sheet_.text(row, 2).trimmed());
+        if (!sid) return QStringLiteral("Not Copied: AdmitNo Not found");
+        if (found(byStudent_, *sid)) return kMultiple;
+        sid_ = *sid;
+        return QString();
+    }
+
     static std::optional<QVariant> first(db::Statement& st, const QVariant& value) {
         st.reset();
         st.bind(1, value);
@@ -121,6 +126,7 @@ private:
     db::Statement byAdmission_;
     db::Statement byStudent_;
     db::Statement student_;
+    QVariant sid_;
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ struct MarksStatements {
     db::Statement findMarks;
 };
 
-// The first row's first column of a lookup, or none.
+// The first row of a lookup (its first columns), or none.
 std::optional<QVariantList> firstRow(db::Statement& st, const QVariantList& values, int columns) {
     st.reset();
     st.clearBindings();

@@ -371,7 +371,7 @@ void frmXLImport::writeMarksEntrySheet() {
     }
     mdiMain* main = mdiMain::instance();
     QString target = (main ? main->comDlg() : CommonDialog(this)).ShowSave(QStringLiteral("Save As"),
-                                                                           QStringLiteral("MS Excel Sheet|*.xlsx"));
+                                                                           QStringLiteral("MS Excel Sheet|*.[xX][lL][sS][xX]"));
     if (target.isEmpty()) return;
     target = marks_entry::WithWorkbookExtension(target);
     QApplication::processEvents();

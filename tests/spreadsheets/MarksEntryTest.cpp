@@ -167,6 +167,13 @@ TEST_F(MarksEntryTest, MissingTemplateEmptyKeyListCancelAndUnwritableTarget) {
     EXPECT_TRUE(prompter_.last().text.startsWith(QStringLiteral("The marks entry workbook could not be written.")));
     EXPECT_EQ(opened_.size(), 1);
     EXPECT_FALSE(frmProgress::instance().isVisible());
+
+    // An existing file is replaced without a question.
+    prompter_.clear();
+    generate(target(QStringLiteral("empty.XLSX")));
+    EXPECT_TRUE(prompter_.messageTexts().isEmpty());
+    EXPECT_EQ(opened_.size(), 2);
+    EXPECT_EQ(workbook::Workbook(target(QStringLiteral("empty.XLSX"))).sheetCount(), 3);
 }
 
 TEST_F(MarksEntryTest, SheetNamesThatCannotBeUsedKeepTheDefaultName) {
@@ -195,11 +202,16 @@ TEST_F(MarksEntryTest, SheetNamesThatCannotBeUsedKeepTheDefaultName) {
     copyTemplate();
     addStudent(11, QStringLiteral("ASHA"), 2, QStringLiteral("2/A"), 1, QStringLiteral("Admitted"));
     addStudent(12, QStringLiteral("RAVI"), 2, QStringLiteral("2-B"), 1, QStringLiteral("Admitted"));
+    // A course without a template sheet of its own is laid out as Arts.
+    addStudent(13, QStringLiteral("SUMA"), 5, QStringLiteral("9-Z"), 1, QStringLiteral("Admitted"));
     generate(target(QStringLiteral("names.xlsx")));
     workbook::Workbook book(target(QStringLiteral("names.xlsx")));
-    EXPECT_EQ(book.sheetNames(), (QStringList{QStringLiteral("Commerce-2-B"), QStringLiteral("Sheet2")}));
+    EXPECT_EQ(book.sheetNames(), (QStringList{QStringLiteral("Commerce-2-B"), QStringLiteral("Sheet2"), QStringLiteral("--9-Z")}));
     EXPECT_EQ(book.sheet(1).text(3, 1), QStringLiteral("2/A"));
     EXPECT_EQ(SheetKindOf(int(HeaderTexts(book.sheet(1)).size())), SheetKind::MarksList);
+    const workbook::Workbook templ(folders_.programFolder() + QStringLiteral("/Tools/Marks_Entry.xlt"));
+    EXPECT_EQ(HeaderTexts(book.sheet(2)), HeaderTexts(templ.sheet(templ.sheetIndex(QStringLiteral("S1")))));
+    EXPECT_NE(HeaderTexts(book.sheet(2)), HeaderTexts(book.sheet(1)));
 }
 
 TEST_F(MarksEntryTest, TheMainWindowsCommandRunsTheHiddenWindowAndUnloadsIt) {
