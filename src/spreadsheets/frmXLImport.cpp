@@ -2,26 +2,26 @@
 
 #include "common/AppState.h"
 #include "common/CommonDialog.h"
-#include "platform/ui/Prompts.h"
 #include "common/FileHelpers.h"
 #include "common/ShellOpen.h"
 #include "common/UserSettings.h"
 #include "common/frmProgress.h"
 #include "platform/net/NetSettings.h"
 #include "platform/runtime/AppPaths.h"
+#include "platform/ui/Prompts.h"
 #include "platform/workbook/OpenFailure.h"
 #include "platform/workbook/WorkbookPatcher.h"
-#include "spreadsheets/MarksEntryWorkbook.h"
+#include "shell/mdiMain.h"
 #include "spreadsheets/AdmissionImport.h"
 #include "spreadsheets/CourseCodes.h"
+#include "spreadsheets/MarksEntryWorkbook.h"
 #include "spreadsheets/MarksImport.h"
-#include "shell/mdiMain.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
