@@ -4,7 +4,10 @@
 #include "common/PictureFiles.h"
 #include "exams/MarksLists.h"
 #include "exams/MarksReportModes.h"
+#include "exams/MarksSms.h"
 #include "exams/MarksSelection.h"
+#include "exams/ResultSheet.h"
+#include "messaging/frmSMSMessenger.h"
 #include "platform/db/Database.h"
 #include "platform/kannada/KannadaTyping.h"
 #include "platform/report/ReportError.h"
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -124,6 +128,7 @@ frmMarksRep::frmMarksRep(AppState& app, QWidget* parent)
     cmdClose_ = new QPushButton(QStringLiteral("Close"), this);
     cmdClose_->setObjectName(QStringLiteral("cmdClose"));
     connect(cmdShow_, &QPushButton::clicked, this, [this] { cmdShow_Click(); });
+    connect(cmdSMS_, &QPushButton::clicked, this, [this] { cmdSMS_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
     // Show is the default button and Close the cancel button.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
@@ -330,7 +335,7 @@ void frmMarksRep::progress(int done, int total) {
 }
 
 void frmMarksRep::cmdShow_Click() {
-    if (busy_ || showing_) return;
+    if (busy_ || showing_ || smsRunning_ || smsQueued_) return;
     state_.practicalApart = false;
     if (lstCourse_->currentText().isEmpty()) {
         ui::critical(QStringLiteral("Select Course"), ui::kAppTitle, this);
@@ -375,6 +380,71 @@ void frmMarksRep::cmdShow_Click() {
         return;
     }
     QTimer::singleShot(showDelayMs, this, [this] { openReport(); });
+}
+
+void frmMarksRep::cmdSMS_Click() {
+    if (busy_ || showing_ || smsRunning_ || smsQueued_) return;
+    const QString caption = windowTitle();
+    if (caption == kAppearanceStatsCaption) {
+        cmdSMS_->setEnabled(false);
+        return;
+    }
+    if (lstClass_->currentText().isEmpty()) return;
+    // The subject-wise list has no texts (the button is disabled there).
+    const bool result = caption == kResultSheetCaption;
+    if (!result && optType_[1]->isChecked()) return;
+
+    smsRunning_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    prgBar_->setValue(0);
+    prgBar_->show();
+    Label2_->show();
+    Frame1_->hide();
+    // The window repaints and its timers run; clicks wait for the end (a write is open meanwhile).
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The marks texts carry each subject's theory and practical marks added together.
+    chkPractEntry_->setChecked(false);
+    auto stopSms = [this] {
+        QApplication::restoreOverrideCursor();
+        smsRunning_ = false;
+    };
+    const SmsTextKind kind = result ? SmsTextKind::Result : SmsTextKind::Marks;
+    const MarksProgress progressTo = [this](int done, int total) { progress(done, total); };
+    try {
+        if (!result && lstItem_->currentIndex() < 0 && lstItem_->count() > 0) lstItem_->setCurrentIndex(0);
+        const MarksChoice c = choice();
+        const bool built = result ? BuildResultSheet(app_, c, ResultSheetMode::Sms, state_, progressTo)
+                                  : BuildExamMarksList(app_, c, true, state_, progressTo);
+        if (!built) {
+            // The result sheet has said why. The selection stays hidden: the window is closed next.
+            if (!result) ui::inform(QStringLiteral("No any record to show"), QStringLiteral("No Data"), this);
+            stopSms();
+            return;
+        }
+        const QVector<QueuedText> texts = ComposeClassTexts(app_, kind, c.itemText, progressTo);
+        QueueClassTexts(app_, kind, texts, QDateTime::currentDateTime());
+    } catch (const std::exception& e) {
+        stopSms();
+        reportFailure(DescribeReportFailure(e));
+        prgBar_->hide();
+        Label2_->hide();
+        Frame1_->show();
+        return;
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    stopSms();
+    smsQueued_ = true;
+    HandOverToModemSender(app_);
+    close();
+}
+
+void frmMarksRep::closeEvent(QCloseEvent* event) {
+    // Never closed under its own texts: Close waits for the queuing to end.
+    if (smsRunning_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void frmMarksRep::backToSelection() {

@@ -42,6 +42,9 @@ public:
     void lstCourse_Click();
     void lstClass_Click();
     void cmdShow_Click();
+    // Queues the marks or result text of every student of the class for the parents, hands the
+    // outbox to the modem sender and closes the window.
+    void cmdSMS_Click();
 
     // The selection as one value.
     exams::MarksChoice choice() const;
@@ -56,6 +59,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void load();
@@ -74,6 +78,10 @@ private:
     bool shownOnce_ = false;
     bool busy_ = false;
     bool showing_ = false;
+    // The SMS texts are being built or queued: SMS, Show and Close wait for it.
+    bool smsRunning_ = false;
+    // The texts were queued and the window is closing: nothing starts again.
+    bool smsQueued_ = false;
 
     QFrame* Frame1_ = nullptr;
     QComboBox* lstCourse_ = nullptr;
