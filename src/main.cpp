@@ -21,6 +21,8 @@
 #include "fees/frmFeeReciept.h"
 #include "exams/frmTimeTable.h"
 #include "exams/ResultSheet.h"
+#include "exams/ProgressReport.h"
+#include "exams/AppearanceStats.h"
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
 #include "maintenance/frmRestore.h"
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
     services.windows.insert(QStringLiteral("frmMarksRep"),
                             [](AppState& state, QWidget* parent) { return MakeMarksReportWindow(state, parent); });
     exams::MarksReportModes().insert(exams::kResultSheetCaption, exams::ResultSheetMarksMode());
+    exams::MarksReportModes().insert(exams::kProgressReportCaption, exams::ProgressReportMarksMode());
+    exams::MarksReportModes().insert(exams::kAppearanceStatsCaption, exams::AppearanceStatsMarksMode());
     // Staff Information > Staff Register.
     services.windows.insert(QStringLiteral("frmStaff"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmStaff(state, parent); });
