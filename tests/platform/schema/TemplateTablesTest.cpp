@@ -127,7 +127,7 @@ TEST_F(TemplateTest, RecordTablesStartEmpty) {
     EXPECT_EQ(cn_->scalar(QStringLiteral("SELECT group_concat(rpt || ',' || psz || ',' || por || ',' || psr || ',' || pdx, ';') "
                                          "FROM (SELECT * FROM prndef ORDER BY rpt)"))
                   .toString(),
-              QStringLiteral("AdmStatCast.rpt,0,0,7,0;AdmStatCat.rpt,0,0,7,0;at.rpt,0,0,7,0;mat.rpt,0,0,7,0;mr.rpt,0,0,7,0;"
+              QStringLiteral("AdmStatCast.rpt,0,0,7,0;AdmStatCat.rpt,0,0,7,0;at.rpt,0,0,7,0;exstat.rpt,0,0,7,0;mat.rpt,0,0,7,0;mr.rpt,0,0,7,0;"
                              "rslt0.rpt,0,0,7,0;rslt1.rpt,0,0,7,0;rslt2.rpt,0,0,7,0;rslt3.rpt,0,0,7,0;rslt4.rpt,0,0,7,0;"
                              "rslte0.rpt,0,0,7,0;rslte1.rpt,0,0,7,0;rslte2.rpt,0,0,7,0;rslte3.rpt,0,0,7,0;rslte4.rpt,0,0,7,0"));
 }
