@@ -55,14 +55,17 @@ void BuildAppearanceStats(AppState& app, const MarksChoice& choice, MarksBuildSt
     BuildResultSheet(app, choice, ResultSheetMode::Statistics, state, progress);
     db::Database& db = app.db();
 
-    const QString byGroup = QStringLiteral(" AND NM=? AND AN=?");
+    // One grouped count per row: by sex letter and category, grouped with the columns' own
+    // comparison (case does not count), then placed under the eight categories.
+    const QString grouped = QStringLiteral(" GROUP BY NM, AN");
     const QString rowSql[kAppearanceRows] = {
-        QStringLiteral("SELECT COUNT(KeyList.StudentID) FROM KeyList INNER JOIN Students ON KeyList.StudentID = Students.sid"
-                       " WHERE KeyList.AcYear=? AND Students.Core=? AND Students.Sex=? AND Students.Category=?"),
-        QStringLiteral("SELECT COUNT(NO) FROM tmprp1 WHERE ") + QString::fromLatin1(kNoAbsence) + byGroup,
-        QStringLiteral("SELECT COUNT(NO) FROM tmprp1 WHERE ") + QString::fromLatin1(kAnyAbsence) + byGroup,
-        QStringLiteral("SELECT COUNT(*) FROM tmprp1 WHERE DO='Pass'") + byGroup,
-        QStringLiteral("SELECT COUNT(*) FROM tmprp1 WHERE DO='Fail' AND ") + QString::fromLatin1(kNoAbsence) + byGroup,
+        QStringLiteral("SELECT CASE Students.Sex WHEN 1 THEN 'B' WHEN 0 THEN 'G' END AS NM, Students.Category AS AN, "
+                       "COUNT(KeyList.StudentID) FROM KeyList INNER JOIN Students ON KeyList.StudentID = Students.sid"
+                       " WHERE KeyList.AcYear=? AND Students.Core=? GROUP BY 1, Students.Category"),
+        QStringLiteral("SELECT NM, AN, COUNT(NO) FROM tmprp1 WHERE ") + QString::fromLatin1(kNoAbsence) + grouped,
+        QStringLiteral("SELECT NM, AN, COUNT(NO) FROM tmprp1 WHERE ") + QString::fromLatin1(kAnyAbsence) + grouped,
+        QStringLiteral("SELECT NM, AN, COUNT(*) FROM tmprp1 WHERE DO='Pass'") + grouped,
+        QStringLiteral("SELECT NM, AN, COUNT(*) FROM tmprp1 WHERE DO='Fail' AND ") + QString::fromLatin1(kNoAbsence) + grouped,
     };
 
     QString columns = QStringLiteral("RF, T1, T2");
@@ -71,26 +74,32 @@ void BuildAppearanceStats(AppState& app, const MarksChoice& choice, MarksBuildSt
     QStringList marks;
     for (int n = 0; n < 3 + 2 * kAppearanceCategoryCount + kAppearanceCategoryCount + 3; ++n) marks << QStringLiteral("?");
 
+    const QStringList& categories = AppearanceCategories();
     std::array<qint64, kAppearanceRows> totals{};
     QVector<QVariantList> rows;
     for (int r = 0; r < kAppearanceRows; ++r) {
         db::Statement count = db.prepare(rowSql[r]);
         app.gSQL = rowSql[r];
+        if (r == 0) count.bindAll({app.gAcademicYear, choice.course});
+        // [category][0 boys, 1 girls]
+        std::array<std::array<qint64, 2>, kAppearanceCategoryCount> cells{};
+        while (count.step()) {
+            const QString sex = count.text(0);
+            const int s = sex.compare(QStringLiteral("B"), Qt::CaseInsensitive) == 0   ? 0
+                          : sex.compare(QStringLiteral("G"), Qt::CaseInsensitive) == 0 ? 1
+                                                                                        : -1;
+            int p = -1;
+            for (int c = 0; c < kAppearanceCategoryCount && !count.isNull(1); ++c)
+                if (count.text(1).compare(categories.at(c), Qt::CaseInsensitive) == 0) p = c;
+            if (s >= 0 && p >= 0) cells[p][s] += count.value(2).toLongLong();
+        }
         QVariantList f, m;
         qint64 boys = 0, girls = 0;
-        for (const QString& category : AppearanceCategories()) {
-            qint64 pair[2] = {0, 0};
-            for (int sex = 0; sex < 2; ++sex) {
-                count.reset();
-                if (r == 0) count.bindAll({app.gAcademicYear, choice.course, sex == 0 ? 1 : 0, category});
-                else count.bindAll({sex == 0 ? QStringLiteral("B") : QStringLiteral("G"), category});
-                pair[sex] = count.step() ? count.value(0).toLongLong() : 0;
-                count.reset();
-                f << appearanceNumber(pair[sex]);
-            }
-            boys += pair[0];
-            girls += pair[1];
-            m << appearanceNumber(pair[0] + pair[1]);
+        for (int p = 0; p < kAppearanceCategoryCount; ++p) {
+            f << appearanceNumber(cells[p][0]) << appearanceNumber(cells[p][1]);
+            m << appearanceNumber(cells[p][0] + cells[p][1]);
+            boys += cells[p][0];
+            girls += cells[p][1];
         }
         m << appearanceNumber(boys) << appearanceNumber(girls) << appearanceNumber(boys + girls);
         totals[r] = boys + girls;
