@@ -64,7 +64,7 @@ struct ProgressJudgement {
     std::array<QString, 6> markText;          // detail M1..M6
     std::array<SubjectVerdict, 6> verdict{};  // detail F1..F6
     std::array<qint32, 6> maximum{};          // header M1..M6
-    std::array<QString, 6> title;             // detail SL11..SL16 (empty: not written)
+    std::array<QString, 6> title;             // detail SL11..SL16, written where hasMaximum
     std::array<bool, 6> hasMaximum{};
     qint32 languageTotal = 0, languageMaximum = 0;
     qint32 coreTotal = 0, coreMaximum = 0;
