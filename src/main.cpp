@@ -4,6 +4,7 @@
 #include "admission/frmPhotoImport.h"
 #include "admission/frmStudents.h"
 #include "attendance/frmAttend.h"
+#include "attendance/frmAttendm.h"
 #include "classlists/frmPromotion.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
@@ -117,6 +118,10 @@ int main(int argc, char** argv) {
     // Academic > Attendance Entry > Daily Attendance.
     services.windows.insert(QStringLiteral("frmAttend"),
                             [](AppState& state, QWidget* parent) { return MakeAttendWindow(state, parent); });
+    // Academic > Attendance Entry > Monthly Attendance and Academic > Marks Entry, in the mode the
+    // command sets.
+    services.windows.insert(QStringLiteral("frmAttendm"),
+                            [](AppState& state, QWidget* parent) { return MakeAttendmWindow(state, parent); });
     // Admission > Fee Reciepts: the receipt book of all students; Pay Fee: the book of one student.
     services.windows.insert(QStringLiteral("frmFeeReciept"), [](AppState& state, QWidget* parent) -> QWidget* {
         auto* book = new frmFeeReciept(state, parent);

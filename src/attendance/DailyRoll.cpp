@@ -12,14 +12,14 @@ namespace {
 
 QString isoDay(const QDate& date) { return date.toString(Qt::ISODate); }
 
-QDate storedDay(const QVariant& value) {
+}  // namespace
+
+QDate StoredDay(const QVariant& value) {
     if (value.isNull()) return {};
     const QString text = value.toString().trimmed();
     const QDate iso = QDate::fromString(text.left(10), Qt::ISODate);
     return iso.isValid() ? iso : vb::ParseDate(text);
 }
-
-}  // namespace
 
 int SubjectColumn(const QString& code, const QString& codes, bool language) {
     return CodeIndex(code, codes) + (language ? 0 : 2);
@@ -92,8 +92,8 @@ std::optional<std::pair<QDate, QDate>> TermRange(db::Database& cn, const QString
     db::Statement st = cn.prepare(QStringLiteral("SELECT D1, D4 FROM Info WHERE AC=? ORDER BY ID LIMIT 1"));
     st.bind(1, year);
     if (!st.step()) return std::nullopt;
-    const QDate first = storedDay(st.value(0));
-    const QDate last = storedDay(st.value(1));
+    const QDate first = StoredDay(st.value(0));
+    const QDate last = StoredDay(st.value(1));
     if (!first.isValid() || !last.isValid() || first > last) return std::nullopt;
     return std::make_pair(first, last);
 }

@@ -55,6 +55,10 @@ LessonRoll LoadLessonRoll(db::Database& cn, const Lesson& lesson);
 // string, plus 2 for a core subject.
 int SubjectColumn(const QString& code, const QString& codes, bool language);
 
+// A stored date (ISO text, or one of the program's day-month-year forms); invalid when Null or
+// unreadable.
+QDate StoredDay(const QVariant& value);
+
 // The first and last day of the academic year (Info.D1 and Info.D4 of its row); nullopt when the
 // year has no row, either date is missing or the first comes after the last.
 std::optional<std::pair<QDate, QDate>> TermRange(db::Database& cn, const QString& year);
