@@ -158,6 +158,10 @@ void frmAttendm::buildControls() {
     };
     selector_ = new attendance::ClassSubjectSelector(app_, this, attendance::ClassSubjectSelector::Form::Full, hooks);
     selector_->lstScheme()->setToolTip(QStringLiteral("Subject Combinations"));
+    // The lists keep the widths the window gives them, wide enough for their entries.
+    for (QComboBox* list : {selector_->lstCourse(), selector_->lstScheme(), selector_->lstClass(),
+                            selector_->lstSubjects(), selector_->lstTheory()})
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
 
     lstMonth_ = new QComboBox(this);
     lstMonth_->setObjectName(QStringLiteral("lstMonth"));
@@ -222,6 +226,8 @@ void frmAttendm::buildGrid() {
     dbGrid_->horizontalHeader()->setSectionsClickable(false);
     dbGrid_->horizontalHeader()->setHighlightSections(false);
     dbGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control, as it leaves any other control.
+    dbGrid_->setTabKeyNavigation(false);
     dbGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     dbGrid_->setHorizontalHeaderLabels(QStringList(kGridColumns, QString()));
     for (int c = 0; c < kGridColumns; ++c) {
@@ -454,9 +460,14 @@ void frmAttendm::openEditor(bool takeFocus) {
     if (takeFocus) txtEntry_->setFocus();
 }
 
-void frmAttendm::hideEditor() {
+void frmAttendm::hideEditor(QWidget* focusTo) {
     if (!txtEntry_ || !txtEntry_->isVisible()) return;
     ++quietFocus_;
+    // The focus goes first, or hiding the focused editor would pass it on by itself.
+    if (focusTo)
+        focusTo->setFocus();
+    else if (txtEntry_->hasFocus())
+        dbGrid_->setFocus();
     txtEntry_->hide();
     --quietFocus_;
 }
@@ -471,10 +482,7 @@ bool frmAttendm::maxMissing() {
     if (!txtMax_->text().isEmpty()) return false;
     ui::msgBox(QStringLiteral("Enter the Maximum marks for the subject"), ui::Buttons::Ok, ui::Icon::Information,
                QStringLiteral("Marks Entry"), this);
-    ++quietFocus_;
-    txtEntry_->hide();
-    txtMax_->setFocus();
-    --quietFocus_;
+    hideEditor(txtMax_);
     return true;
 }
 
@@ -482,10 +490,7 @@ bool frmAttendm::aboveMax() const { return vb::Val(txtEntry_->text()) > vb::Val(
 
 bool frmAttendm::editorKey(int key) {
     if (key == Qt::Key_Escape) {
-        ++quietFocus_;
-        txtEntry_->hide();
-        dbGrid_->setFocus();
-        --quietFocus_;
+        hideEditor(dbGrid_);
         return true;
     }
     if (maxMissing()) return true;

@@ -79,7 +79,8 @@ private:
 
     // The in-cell editor.
     void openEditor(bool takeFocus = true);
-    void hideEditor();
+    // Hides the editor, giving the focus to focusTo (nullptr: to the grid when the editor has it).
+    void hideEditor(QWidget* focusTo = nullptr);
     // The key handling of the editor; true when the key was used up. key 0: no key (a press on
     // the grid).
     bool editorKey(int key);
