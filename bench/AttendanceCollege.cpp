@@ -145,4 +145,14 @@ QString AttendanceCollegePath(const QString& programFolder, const QByteArray& ke
     return path;
 }
 
+std::unique_ptr<db::Database> OpenAttendanceCollegeCopy(const QString& folder, const QString& programFolder,
+                                                        const QByteArray& key, const char* aims) {
+    const QString cached = AttendanceCollegePath(programFolder, key);
+    const QString path = folder + QStringLiteral("/pua");
+    QFile::copy(cached, path);
+    auto cn = db::Database::open(path, key);
+    std::printf("%lld attdet rows. Aims: %s\n", cn->scalar(QStringLiteral("SELECT COUNT(*) FROM attdet")).toLongLong(), aims);
+    return cn;
+}
+
 }  // namespace benchcollege

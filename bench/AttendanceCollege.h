@@ -8,6 +8,12 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
+namespace db {
+class Database;
+}
+
 namespace benchcollege {
 
 inline constexpr int kStudents = 2000;
@@ -31,5 +37,10 @@ QDate SchoolDay(int day);
 // benchmark program), made when it is missing or was made by an older generator. The file is
 // a database under the template's key, brought up to date by the schema upgrade.
 QString AttendanceCollegePath(const QString& programFolder, const QByteArray& key);
+
+// A working copy of the cached college in the folder, opened, so that a benchmark's writes leave
+// the cache as generated. Prints the number of attdet rows and the aims given.
+std::unique_ptr<db::Database> OpenAttendanceCollegeCopy(const QString& folder, const QString& programFolder,
+                                                        const QByteArray& key, const char* aims);
 
 }  // namespace benchcollege

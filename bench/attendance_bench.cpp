@@ -12,12 +12,10 @@
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -85,16 +83,11 @@ BENCHMARK(BM_Resave)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString cached = benchcollege::AttendanceCollegePath(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR),
-                                                               TARNEVA_BENCH_DB_KEY);
     // The saves work on a copy, so the cache stays as generated.
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/pua");
-    QFile::copy(cached, path);
-    auto cn = db::Database::open(path, TARNEVA_BENCH_DB_KEY);
+    auto cn = benchcollege::OpenAttendanceCollegeCopy(dir.path(), QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR),
+                                                      TARNEVA_BENCH_DB_KEY, "roll load under 20 ms, each save under 50 ms.");
     g_attendDb = cn.get();
-    std::printf("%lld attdet rows. Aims: roll load under 20 ms, each save under 50 ms.\n",
-                cn->scalar(QStringLiteral("SELECT COUNT(*) FROM attdet")).toLongLong());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_attendDb = nullptr;
