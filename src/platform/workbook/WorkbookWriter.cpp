@@ -108,6 +108,10 @@ void WorkbookWriter::setColumn(int column, double width, const CellStyle& style)
              "column");
 }
 
+void WorkbookWriter::setRow(int row, const CellStyle& style) {
+    d->check(worksheet_set_row(d->current(), lxw_row_t(row - 1), LXW_DEF_ROW_HEIGHT, d->format(style)), "row");
+}
+
 void WorkbookWriter::protect(const QString& password) {
     lxw_protection options = {};
     worksheet_protect(d->current(), password.isEmpty() ? nullptr : password.toUtf8().constData(), &options);

@@ -47,6 +47,10 @@ public:
 
     // Column width in characters and a style for the whole column (a text column: text = true).
     void setColumn(int column, double width, const CellStyle& style = {});
+    // The width a column has when nothing sets it.
+    static constexpr double kDefaultColumnWidth = 8.43;
+    // A style for the whole row (its font, bold); the row keeps the default height.
+    void setRow(int row, const CellStyle& style);
     // Protects the current sheet's contents; cells written unlocked stay editable.
     void protect(const QString& password);
 

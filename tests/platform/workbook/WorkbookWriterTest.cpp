@@ -85,6 +85,46 @@ print(json.dumps({
     EXPECT_EQ(s.cell(2, 4).dateTime.date(), QDate(2013, 6, 1));
 }
 
+TEST(WorkbookWriter, WholeRowAndColumnFontsReachTheFileAndEmptyCellsOfThem) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.xlsx"));
+    {
+        WorkbookWriter writer(path);
+        writer.addSheet(QString());
+        CellStyle arialBold;
+        arialBold.fontName = QStringLiteral("Arial");
+        arialBold.bold = true;
+        CellStyle nudi;
+        nudi.fontName = QStringLiteral("Nudi 01 e");
+        writer.setColumn(3, WorkbookWriter::kDefaultColumnWidth, nudi);
+        writer.setRow(1, arialBold);
+        writer.setRow(2, arialBold);
+        writer.writeText(2, 1, QStringLiteral("Sl No"), arialBold);
+        writer.save();
+    }
+    const QString json = RunPython(QStringLiteral(R"(
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps({
+  'title': ws.title,
+  'row1': [ws.row_dimensions[1].font.name, ws.row_dimensions[1].font.b],
+  'row3': ws.row_dimensions[3].font.b,
+  'colC': ws.column_dimensions['C'].font.name, 'widthC': ws.column_dimensions['C'].width,
+  'colB': ws.column_dimensions['B'].font.name,
+  'A2': [ws['A2'].value, ws['A2'].font.name, ws['A2'].font.b]}))
+)"),
+                                   {path});
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    EXPECT_EQ(o[QStringLiteral("title")].toString(), QStringLiteral("Sheet1")) << "an unnamed sheet";
+    EXPECT_EQ(o[QStringLiteral("row1")].toVariant().toList(), (QVariantList{QStringLiteral("Arial"), true}));
+    EXPECT_FALSE(o[QStringLiteral("row3")].toBool());
+    EXPECT_EQ(o[QStringLiteral("colC")].toString(), QStringLiteral("Nudi 01 e"));
+    // The default 8.43 characters, as the file stores a column width (with its cell padding).
+    EXPECT_NEAR(o[QStringLiteral("widthC")].toDouble(), 9.140625, 0.001);
+    EXPECT_NE(o[QStringLiteral("colB")].toString(), QStringLiteral("Nudi 01 e"));
+    EXPECT_EQ(o[QStringLiteral("A2")].toVariant().toList(), (QVariantList{QStringLiteral("Sl No"), QStringLiteral("Arial"), true}));
+}
+
 TEST(WorkbookWriter, AFailedSaveLeavesTheOldFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.xlsx"));
