@@ -5,6 +5,7 @@
 #include "admission/frmStudents.h"
 #include "attendance/frmAttend.h"
 #include "attendance/frmAttendm.h"
+#include "classlists/frmKeyList.h"
 #include "classlists/frmPromotion.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
     // Academic > Allot Students to Class and Supplimentry Candidates.
     services.windows.insert(QStringLiteral("frmPromotion"),
                             [](AppState& state, QWidget* parent) { return MakePromotionWindow(state, parent); });
+    // Academic > Key List: the key-list browser.
+    services.windows.insert(QStringLiteral("frmKeyList"),
+                            [](AppState& state, QWidget* parent) { return MakeKeyListWindow(state, parent); });
     // Academic > Examination Time Table.
     services.windows.insert(QStringLiteral("frmTimeTable"),
                             [](AppState& state, QWidget* parent) { return MakeTimeTableWindow(state, parent); });
