@@ -84,26 +84,33 @@ void ExportToExcel(db::Statement& query, const QString& path, const QString& fir
     heading.bold = true;
     workbook::CellStyle kannadaStyle;
     kannadaStyle.fontName = kNudiFontName;
-    const workbook::CellStyle plain;
+    // Data cells outside the Kannada columns have no style of their own.
+    workbook::CellStyle plain;
+    plain.inherit = true;
 
-    workbook::WorkbookWriter writer(path);
+    // Row by row: a sheet of thousands of students keeps little in memory.
+    workbook::WorkbookWriter writer(path, true);
     writer.addSheet(QString());
     for (int f = 0; f < fields; ++f)
         if (nudi[f]) writer.setColumn(f + 2, workbook::WorkbookWriter::kDefaultColumnWidth, kannadaStyle);
 
+    // The title and header rows are bold Arial as whole rows.
     int row = 1;
-    if (!firstTitle.isEmpty()) writer.writeText(row++, 1, firstTitle, heading);
-    if (!secondTitle.isEmpty()) writer.writeText(row++, 1, secondTitle, heading);
+    for (const QString& title : {firstTitle, secondTitle}) {
+        if (title.isEmpty()) continue;
+        writer.setRow(row, heading);
+        writer.writeText(row++, 1, title, heading);
+    }
     const int headerRow = row;
+    writer.setRow(headerRow, heading);
     writer.writeText(headerRow, 1, QStringLiteral("Sl No"), heading);
     for (int f = 0; f < fields; ++f) writer.writeText(headerRow, f + 2, query.columnName(f), heading);
-    for (int r = 1; r <= headerRow; ++r) writer.setRow(r, heading);
 
     qint64 position = 0;
     auto writeRecord = [&](const QVariantList& values) {
         ++position;
         const int at = headerRow + static_cast<int>(position);
-        writer.writeNumber(at, 1, static_cast<double>(position));
+        writer.writeNumber(at, 1, static_cast<double>(position), plain);
         for (int f = 0; f < fields; ++f) {
             const QVariant& v = values[f];
             const workbook::CellStyle& style = nudi[f] ? kannadaStyle : plain;

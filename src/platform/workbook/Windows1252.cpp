@@ -28,6 +28,14 @@ QString BytesFromWindows1252(const QString& text) {
 }
 
 QString Windows1252FromBytes(const QString& text) {
+    // Most texts have none of these bytes: they are returned without a copy.
+    bool any = false;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0) {
+            any = true;
+            break;
+        }
+    if (!any) return text;
     QString out = text;
     for (QChar& c : out) {
         const char16_t u = c.unicode();

@@ -28,7 +28,31 @@ struct WorkbookWriter::Impl {
         return sheet;
     }
 
+    // Most cells of a large sheet share one or two styles: those skip the map.
+    lxw_format* plain = nullptr;
+    CellStyle lastStyle;
+    lxw_format* lastFormat = nullptr;
+
     lxw_format* format(const CellStyle& style) {
+        if (style.inherit) return nullptr;
+        const bool isPlain = style.fontName.isEmpty() && style.fontSize <= 0 && !style.bold &&
+                             !style.fontColor.isValid() && !style.text && style.locked && style.numberFormat.isEmpty();
+        if (isPlain && plain) return plain;
+        if (!isPlain && lastFormat && style.fontName == lastStyle.fontName && style.fontSize == lastStyle.fontSize &&
+            style.bold == lastStyle.bold && style.fontColor == lastStyle.fontColor && style.text == lastStyle.text &&
+            style.locked == lastStyle.locked && style.numberFormat == lastStyle.numberFormat)
+            return lastFormat;
+        lxw_format* f = lookup(style);
+        if (isPlain) {
+            plain = f;
+        } else {
+            lastStyle = style;
+            lastFormat = f;
+        }
+        return f;
+    }
+
+    lxw_format* lookup(const CellStyle& style) {
         const auto key = style.key();
         if (const auto found = formats.find(key); found != formats.end()) return found->second;
         lxw_format* f = workbook_add_format(book);
@@ -49,7 +73,9 @@ struct WorkbookWriter::Impl {
     }
 };
 
-WorkbookWriter::WorkbookWriter(const QString& path) : d(std::make_unique<Impl>()) {
+WorkbookWriter::WorkbookWriter(const QString& path) : WorkbookWriter(path, false) {}
+
+WorkbookWriter::WorkbookWriter(const QString& path, bool rowByRow) : d(std::make_unique<Impl>()) {
     d->path = path;
     const QFileInfo info(path);
     // A name of our own beside the target, so the rename stays within one file system.
@@ -58,7 +84,9 @@ WorkbookWriter::WorkbookWriter(const QString& path) : d(std::make_unique<Impl>()
     d->temporary = placeholder.fileName();
     placeholder.setAutoRemove(false);
     placeholder.close();
-    d->book = workbook_new(QFile::encodeName(d->temporary).constData());
+    lxw_workbook_options options = {};
+    options.constant_memory = rowByRow ? LXW_TRUE : LXW_FALSE;
+    d->book = workbook_new_opt(QFile::encodeName(d->temporary).constData(), &options);
     if (!d->book) {
         QFile::remove(d->temporary);
         d->fail(QStringLiteral("cannot create the workbook"));

@@ -24,6 +24,9 @@ struct CellStyle {
     bool text = false;          // text format "@"
     bool locked = true;         // matters once the sheet is protected
     QString numberFormat;       // for numbers and dates ("dd-mm-yyyy"); empty: General
+    // No style of the cell's own: it takes its row's style, or else its column's (the other
+    // fields are not read). Cheaper to write for the many plain cells of a large sheet.
+    bool inherit = false;
 
     auto key() const {
         return std::make_tuple(fontName, fontSize, bold, fontColor.isValid() ? fontColor.rgb() : 0u,
@@ -34,6 +37,10 @@ struct CellStyle {
 class WorkbookWriter {
 public:
     explicit WorkbookWriter(const QString& path);
+    // rowByRow: each row goes to a temporary file once a later row is begun, so a large sheet
+    // keeps little in memory; rows (and their setRow) must then come in order, and texts are
+    // stored in their cells rather than in the shared table.
+    WorkbookWriter(const QString& path, bool rowByRow);
     ~WorkbookWriter();
 
     // Adds a sheet; later calls write into it.

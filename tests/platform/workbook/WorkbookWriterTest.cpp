@@ -125,6 +125,33 @@ print(json.dumps({
     EXPECT_EQ(o[QStringLiteral("A2")].toVariant().toList(), (QVariantList{QStringLiteral("Sl No"), QStringLiteral("Arial"), true}));
 }
 
+TEST(WorkbookWriter, RowByRowKeepsTextsNumbersAndRowStyles) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.xlsx"));
+    {
+        WorkbookWriter writer(path, true);
+        writer.addSheet(QString());
+        CellStyle bold;
+        bold.bold = true;
+        CellStyle inherit;
+        inherit.inherit = true;
+        writer.setRow(1, bold);
+        writer.writeText(1, 1, QStringLiteral("Sl No"), bold);
+        for (int r = 2; r <= 300; ++r) {
+            writer.writeNumber(r, 1, r - 1, inherit);
+            writer.writeText(r, 2, QStringLiteral("name %1").arg(r % 7), inherit);
+        }
+        writer.save();
+    }
+    const QString out = RunPython(QStringLiteral(
+        "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
+        "print(ws.max_row, ws['A1'].value, ws['A1'].font.b, ws.row_dimensions[1].font.b, ws['A300'].value, ws['B300'].value)"),
+                                  {path});
+    EXPECT_EQ(out.trimmed(), QStringLiteral("300 Sl No True True 299 name 6"));
+    const Sheet s = Workbook(path).sheet(0);
+    EXPECT_EQ(s.text(300, 2), QStringLiteral("name 6")) << "inline texts, read by our reader too";
+}
+
 TEST(WorkbookWriter, AFailedSaveLeavesTheOldFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.xlsx"));
