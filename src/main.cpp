@@ -7,6 +7,7 @@
 #include "attendance/frmAttendm.h"
 #include "classlists/frmKeyList.h"
 #include "classlists/frmPromotion.h"
+#include "classlists/frmRepKeyList.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
 #include "reports/AdmissionStatistics.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
     // Academic > Key List: the key-list browser.
     services.windows.insert(QStringLiteral("frmKeyList"),
                             [](AppState& state, QWidget* parent) { return MakeKeyListWindow(state, parent); });
+    // Reports > Key List and Reports > Office Use > Address Labels: the one key-list report window.
+    services.windows.insert(QStringLiteral("frmRepKeyList"),
+                            [](AppState& state, QWidget* parent) { return MakeRepKeyListWindow(state, parent); });
     // Academic > Examination Time Table.
     services.windows.insert(QStringLiteral("frmTimeTable"),
                             [](AppState& state, QWidget* parent) { return MakeTimeTableWindow(state, parent); });

@@ -2,6 +2,7 @@
 
 #include "admission/StudentOpeners.h"
 #include "classlists/ClassLists.h"
+#include "classlists/NamedControls.h"
 #include "classlists/QueryExport.h"
 #include "common/AppState.h"
 #include "common/CommonDialog.h"
@@ -47,14 +48,6 @@ public:
         return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
     }
 };
-
-QComboBox* browserList(const char* name, int characters, QWidget* parent) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(characters);
-    return list;
-}
 
 QPushButton* browserButton(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -105,21 +98,21 @@ frmKeyList::frmKeyList(AppState& app, QWidget* parent) : QWidget(parent), app_(a
 }
 
 void frmKeyList::buildLayout() {
-    lstExternal_ = browserList("lstExternal", 19, this);
+    lstExternal_ = classlists::NamedList("lstExternal", 19, this);
     lstExternal_->addItems({QStringLiteral("Regular Admission"), QStringLiteral("External Admission")});
     lstExternal_->setCurrentIndex(-1);
-    lstCourse_ = browserList("lstCourse", 12, this);
-    lstScheme_ = browserList("lstScheme", 26, this);
+    lstCourse_ = classlists::NamedList("lstCourse", 12, this);
+    lstScheme_ = classlists::NamedList("lstScheme", 26, this);
     chkSortDOB_ = new QCheckBox(QStringLiteral("Sort by Birth Date"), this);
     chkSortDOB_->setObjectName(QStringLiteral("chkSortDOB"));
     optRegister_[0] = new QRadioButton(QStringLiteral("Admission Register"), this);
     optRegister_[1] = new QRadioButton(QStringLiteral("Key List     Academic Year"), this);
     for (int i = 0; i < 2; ++i) optRegister_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("optRegister_%1").arg(i));
-    lstAdmReg_ = browserList("lstAdmReg", 6, this);
-    lstAccYear_ = browserList("lstAccYear", 8, this);
+    lstAdmReg_ = classlists::NamedList("lstAdmReg", 6, this);
+    lstAccYear_ = classlists::NamedList("lstAccYear", 8, this);
     Label1_1_ = new QLabel(QStringLiteral("Year"), this);
     Label1_1_->setObjectName(QStringLiteral("Label1_1"));
-    lstClass_ = browserList("lstClass", 6, this);
+    lstClass_ = classlists::NamedList("lstClass", 6, this);
 
     lstSrcKeyList_ = new QTreeWidget(this);
     lstSrcKeyList_->setObjectName(QStringLiteral("lstSrcKeyList"));
@@ -214,7 +207,7 @@ void frmKeyList::buildExportPanel() {
     }
     auto* Label2 = new QLabel(QStringLiteral("Order the Excel Sheet By"), fraExport_);
     Label2->setObjectName(QStringLiteral("Label2"));
-    lstSortOrder_ = browserList("lstSortOrder", 16, fraExport_);
+    lstSortOrder_ = classlists::NamedList("lstSortOrder", 16, fraExport_);
     lstSortOrder_->addItems({QStringLiteral("Name"), QStringLiteral("Date of Birth"), QStringLiteral("Registration No")});
     lstSortOrder_->setCurrentIndex(-1);
     grid->addWidget(Label2, 0, 2);
