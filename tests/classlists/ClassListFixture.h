@@ -11,9 +11,11 @@
 #include "TempFolders.h"
 #include "TemplateDatabase.h"
 
+#include <QComboBox>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,31 @@ struct NewStudent {
     int admitYear = 2016;
     int ext = 0;
 };
+
+// A control of a window found by its name (a failure when there is none).
+template <typename T>
+T* Control(QWidget* window, const char* name) {
+    T* w = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Chooses the item of that text in a drop-down list of the window.
+inline void ChooseItem(QWidget* window, const char* list, const QString& text) {
+    auto* box = Control<QComboBox>(window, list);
+    ASSERT_TRUE(box);
+    const int index = box->findText(text, Qt::MatchExactly);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+}
+
+// The texts of a drop-down list's items.
+inline QStringList ListItems(QWidget* window, const char* list) {
+    QStringList texts;
+    if (auto* box = Control<QComboBox>(window, list))
+        for (int n = 0; n < box->count(); ++n) texts << box->itemText(n);
+    return texts;
+}
 
 class ClassListTest : public ::testing::Test {
 protected:

@@ -121,22 +121,10 @@ protected:
     }
     template <typename T>
     T* child(const char* name) {
-        T* w = window_ ? window_->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return classlists_test::Control<T>(window_, name);
     }
-    void choose(const char* list, const QString& text) {
-        auto* box = child<QComboBox>(list);
-        const int index = box->findText(text, Qt::MatchExactly);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-    }
-    QStringList items(const char* list) {
-        QStringList texts;
-        auto* box = child<QComboBox>(list);
-        for (int n = 0; n < box->count(); ++n) texts << box->itemText(n);
-        return texts;
-    }
+    void choose(const char* list, const QString& text) { classlists_test::ChooseItem(window_, list, text); }
+    QStringList items(const char* list) { return classlists_test::ListItems(window_, list); }
     void chooseClassOneA() {
         choose("lstRegister", QStringLiteral("Regular Admission"));
         choose("lstCourse", QStringLiteral("Science"));
@@ -276,6 +264,18 @@ TEST_F(KeyListReportTest, LoadCourseRegisterAndTheSubjectFilter) {
     EXPECT_EQ(child<QComboBox>("lstScheme")->currentText(), QStringLiteral("All"));
     EXPECT_EQ(child<QComboBox>("lstScheme")->count(), 13);
     EXPECT_EQ(child<QComboBox>("lstScheme")->toolTip(), QStringLiteral("Subject Combinations"));
+    // Another class keeps the subjects of the class chosen with the course or register.
+    const qint32 other = student(QStringLiteral("Farid"), QStringLiteral("31323334"), QStringLiteral("0714"), QVariant(),
+                                 QStringLiteral("Gowda"), QStringLiteral("SC"));
+    place(other, QStringLiteral("1-C"), 1);
+    choose("lstRegister", QStringLiteral("External Admission"));
+    choose("lstRegister", QStringLiteral("Regular Admission"));
+    const QStringList subjects = items("lstScheme");
+    ASSERT_EQ(items("lstClass"), (QStringList{QStringLiteral("1-A"), QStringLiteral("1-C")}));
+    choose("lstClass", QStringLiteral("1-C"));
+    EXPECT_EQ(items("lstScheme"), subjects);
+    EXPECT_FALSE(subjects.contains(QStringLiteral("07, Tamil")));
+    choose("lstClass", QStringLiteral("1-A"));
     // Address enables Photo; clearing it disables Photo and keeps its tick.
     child<QCheckBox>("chkAddress")->setChecked(true);
     EXPECT_TRUE(child<QCheckBox>("chkPhoto")->isEnabled());
@@ -325,6 +325,15 @@ TEST_F(KeyListReportTest, ShowTheKeyListWithPhotosAndBack) {
     EXPECT_FALSE(window_->pane()->isVisible());
     EXPECT_EQ(child<QComboBox>("lstClass")->currentText(), QStringLiteral("1-A")) << "the choices stay";
     EXPECT_TRUE(child<QAction>("mnuExport")->isEnabled()) << "the report opened last stays";
+
+    // A photo filed under another year than the stored admission date's is not found.
+    ASSERT_TRUE(QDir().mkpath(app_.gPhotoFolder + QStringLiteral("/2015")));
+    ASSERT_TRUE(QFile::copy(app_.gPhotoFolder + QStringLiteral("/2016/%1.JPG").arg(asha),
+                            app_.gPhotoFolder + QStringLiteral("/2015/%1.jpg").arg(bhim)));
+    prompts_.clear();
+    child<QPushButton>("cmdShow")->click();
+    EXPECT_EQ(pictures(QStringLiteral("StdPhoto"))[1], QStringLiteral("(empty)"));
+    child<QPushButton>("cmdShow")->click();
 
     // Without Photo nothing reads the photos; a photo that cannot be read is told.
     prompts_.clear();

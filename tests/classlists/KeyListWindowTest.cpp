@@ -57,23 +57,11 @@ protected:
     }
     template <typename T>
     T* child(const char* name) {
-        T* w = window_ ? window_->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return classlists_test::Control<T>(window_, name);
     }
+    void choose(const char* list, const QString& text) { classlists_test::ChooseItem(window_, list, text); }
+    QStringList items(const char* list) { return classlists_test::ListItems(window_, list); }
     QAction* action(const char* name) { return child<QAction>(name); }
-    void choose(const char* list, const QString& text) {
-        auto* box = child<QComboBox>(list);
-        const int index = box->findText(text, Qt::MatchExactly);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-    }
-    QStringList items(const char* list) {
-        QStringList texts;
-        auto* box = child<QComboBox>(list);
-        for (int n = 0; n < box->count(); ++n) texts << box->itemText(n);
-        return texts;
-    }
     QStringList column(int c) {
         QStringList texts;
         auto* list = child<QTreeWidget>("lstSrcKeyList");

@@ -280,11 +280,12 @@ TEST_F(QueryExportTest, AFailedWriteKeepsTheEarlierFile) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("earlier export");
     old.close();
-    // A folder that does not exist, and a target that cannot be replaced (a folder of that name).
+    // A folder that does not exist, a target that cannot be replaced (a folder of that name), and
+    // a folder no one may write, whoever runs the test.
     const QString nowhere = folders_.root() + QStringLiteral("/missing/out.xlsx");
     const QString folderTarget = folders_.root() + QStringLiteral("/taken.xlsx");
     ASSERT_TRUE(QDir().mkpath(folderTarget + QStringLiteral("/inside")));
-    for (const QString& target : {nowhere, folderTarget}) {
+    for (const QString& target : {nowhere, folderTarget, QStringLiteral("/proc/keylist.xlsx")}) {
         db::Statement s = ExportQuery(registerChoice()).prepare(db());
         EXPECT_THROW(ExportToExcel(s, target, QStringLiteral("t"), QString()), workbook::WorkbookError) << target.toStdString();
     }
