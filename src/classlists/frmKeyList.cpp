@@ -340,15 +340,22 @@ void frmKeyList::lstCourse_Click() {
     lstScheme_->setCurrentIndex(0);
 }
 
-void frmKeyList::refreshList() {
-    if (!lstCourse_ || !lstScheme_) return;
+bool frmKeyList::OpenKeyList(QVector<classlists::BrowserRow>* rows) {
+    if (!lstCourse_ || !lstScheme_) return false;
     const std::optional<classlists::BoundQuery> query = classlists::KeyListQuery(choice());
-    if (!query) return;
+    if (!query) return false;
     try {
-        ShowKeyList(classlists::BrowserRows(app_.db(), *query));
+        *rows = classlists::BrowserRows(app_.db(), *query);
     } catch (const db::Error& e) {
         reportFailure(QStringLiteral("The list could not be read."), e.message());
+        return false;
     }
+    return true;
+}
+
+void frmKeyList::refreshList() {
+    QVector<classlists::BrowserRow> rows;
+    if (OpenKeyList(&rows)) ShowKeyList(rows);
 }
 
 void frmKeyList::lstAccYear_Click() {

@@ -62,7 +62,10 @@ private:
     void lstCourse_Click();
     void lstAccYear_Click();
     void optRegister_Click(int index);
-    // Runs the list query of the present choices when it can be made.
+    // Runs the list query of the present choices; false, reading nothing, when a choice it
+    // needs is missing (or the query failed, which is told).
+    bool OpenKeyList(QVector<classlists::BrowserRow>* rows);
+    // OpenKeyList, then ShowKeyList when it ran.
     void refreshList();
     // Shows the rows of a query; a query without rows empties the list and leaves the count.
     void ShowKeyList(const QVector<classlists::BrowserRow>& rows);
