@@ -151,6 +151,11 @@ std::unique_ptr<db::Database> OpenAttendanceCollegeCopy(const QString& folder, c
     const QString path = folder + QStringLiteral("/pua");
     QFile::copy(cached, path);
     auto cn = db::Database::open(path, key);
+    // Brought up to the schema of this build (its indexes too), whatever build made the cache.
+    QuietPrompter quiet;
+    ui::setPrompter(&quiet);
+    UpgradeDatabase(*cn);
+    ui::setPrompter(nullptr);
     std::printf("%lld attdet rows. Aims: %s\n", cn->scalar(QStringLiteral("SELECT COUNT(*) FROM attdet")).toLongLong(), aims);
     return cn;
 }

@@ -38,8 +38,9 @@ QDate SchoolDay(int day);
 // a database under the template's key, brought up to date by the schema upgrade.
 QString AttendanceCollegePath(const QString& programFolder, const QByteArray& key);
 
-// A working copy of the cached college in the folder, opened, so that a benchmark's writes leave
-// the cache as generated. Prints the number of attdet rows and the aims given.
+// A working copy of the cached college in the folder, opened and brought up to date by the schema
+// upgrade, so that a benchmark's writes leave the cache as generated. Prints the number of attdet
+// rows and the aims given.
 std::unique_ptr<db::Database> OpenAttendanceCollegeCopy(const QString& folder, const QString& programFolder,
                                                         const QByteArray& key, const char* aims);
 

@@ -10,9 +10,10 @@ namespace attendance {
 
 namespace {
 
-// The lessons of the subject up to the day, as the daily attendance stores them.
+// The lessons of the subject up to the day, as the daily attendance stores them. The "+" keeps the
+// date out of the index choice, so that the subject's index (not the periods') finds the lessons.
 const QString kLessonsUpTo = QStringLiteral("attreg.accyear=? AND attreg.cclass=? AND attreg.core=? "
-                                            "AND attreg.subcode=? AND attreg.cdate<=?");
+                                            "AND attreg.subcode=? AND +attreg.cdate<=?");
 
 QStringList subjectColumnNames() {
     QStringList names;

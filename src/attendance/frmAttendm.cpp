@@ -134,6 +134,9 @@ frmAttendm::frmAttendm(AppState& app, QWidget* parent) : QDialog(parent), app_(a
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) { focusMoved(from, to); });
 }
 
+// The focus moves while the controls go; none of that is a leave of a box.
+frmAttendm::~frmAttendm() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
+
 template <typename Step>
 void frmAttendm::guarded(Step&& step) {
     try {

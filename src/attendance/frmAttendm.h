@@ -32,6 +32,7 @@ class frmAttendm : public QDialog {
 public:
     // The mode is app.gMarksMode (0 attendance, 1 marks) as it stands now.
     explicit frmAttendm(AppState& app, QWidget* parent = nullptr);
+    ~frmAttendm() override;
 
     void FillMonthItems();
     void FillTestItems();

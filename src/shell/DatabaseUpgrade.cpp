@@ -110,8 +110,11 @@ void UpgradeDatabase(db::Database& cn) {
               "CREATE INDEX IF NOT EXISTS attreg_subject ON attreg (accyear, cclass, core, subcode, cdate)"})
             runReporting(cn, QString::fromLatin1(sql), notes);
     }
+    // A lesson's rows carry the tick in the index, so that counting a student's lessons attended
+    // reads the index alone; it takes the place of the earlier index on (daid, studentid).
     if (probe(cn, QStringLiteral("select * from attdet where id=0"))) {
-        for (const char* sql : {"CREATE INDEX IF NOT EXISTS attdet_lesson ON attdet (daid, studentid)",
+        for (const char* sql : {"CREATE INDEX IF NOT EXISTS attdet_lesson_att ON attdet (daid, studentid, att)",
+                                "DROP INDEX IF EXISTS attdet_lesson",
                                 "CREATE INDEX IF NOT EXISTS attdet_student ON attdet (studentid)"})
             runReporting(cn, QString::fromLatin1(sql), notes);
     }

@@ -469,6 +469,21 @@ TEST_F(AttendmWindowTest, ALockedGridStoresNothing) {
     EXPECT_EQ(editor()->palette().color(QPalette::Base), QColor(128, 255, 255));
 }
 
+TEST_F(AttendmWindowTest, AFailingStatementIsToldAndTheGridGoesOn) {
+    englishFirstTest();
+    db().exec(QStringLiteral("CREATE TEMP TRIGGER refuse_thirteen BEFORE UPDATE OF s1 ON iao WHEN NEW.s1='13' "
+                             "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    enter(0, QStringLiteral("13"));
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_TRUE(prompts_.last().text.contains(QStringLiteral("the disk is full")));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(stored(11, "s1", 1, 1), QStringLiteral("null"));
+    EXPECT_TRUE(window_->gridLoaded());
+    enter(0, QStringLiteral("14"));
+    EXPECT_EQ(stored(11, "s1", 1, 1), QStringLiteral("14"));
+    EXPECT_EQ(prompts_.shown().size(), 1);
+}
+
 TEST_F(AttendmWindowTest, NoEntryAfterACourseChange) {
     englishFirstTest();
     choose("lstCourse", QStringLiteral("Commerce"));

@@ -112,11 +112,12 @@ TEST_F(DatabaseUpgradeTest, VersionGuardedFixesFollowTheStoredStamp) {
 }
 
 TEST_F(DatabaseUpgradeTest, AttendanceTablesGetTheirIndexesAlsoWhenMadeBefore) {
-    // An older database: the lesson tables without indexes.
+    // An older database: the lesson tables without their indexes but the earlier one of a lesson's rows.
     cn_->execScript(QStringLiteral(
         "CREATE TABLE attreg (id INTEGER PRIMARY KEY AUTOINCREMENT, accyear VARCHAR(7), core TINYINT, cclass VARCHAR(5), "
         "cdate DATE, cperiod TINYINT, subcode VARCHAR(2), topic VARCHAR(255), sms TINYINT);"
-        "CREATE TABLE attdet (id INTEGER PRIMARY KEY AUTOINCREMENT, daid INTEGER, studentid INTEGER, att TINYINT);"));
+        "CREATE TABLE attdet (id INTEGER PRIMARY KEY AUTOINCREMENT, daid INTEGER, studentid INTEGER, att TINYINT);"
+        "CREATE INDEX attdet_lesson ON attdet (daid, studentid);"));
     auto indexColumns = [this](const char* index) {
         QStringList columns;
         // The index names are this test's own fixed texts.
@@ -128,7 +129,8 @@ TEST_F(DatabaseUpgradeTest, AttendanceTablesGetTheirIndexesAlsoWhenMadeBefore) {
     UpgradeDatabase(*cn_);
     EXPECT_EQ(indexColumns("attreg_period"), (QStringList{"accyear", "cclass", "core", "cdate", "cperiod"}));
     EXPECT_EQ(indexColumns("attreg_subject"), (QStringList{"accyear", "cclass", "core", "subcode", "cdate"}));
-    EXPECT_EQ(indexColumns("attdet_lesson"), (QStringList{"daid", "studentid"}));
+    EXPECT_EQ(indexColumns("attdet_lesson_att"), (QStringList{"daid", "studentid", "att"}));
+    EXPECT_TRUE(indexColumns("attdet_lesson").isEmpty());
     EXPECT_EQ(indexColumns("attdet_student"), (QStringList{"studentid"}));
     EXPECT_EQ(prompts_.messageTexts(), QStringList{kUpdated});
     // The next start finds them there.
