@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -92,6 +93,14 @@ BENCHMARK(BM_ImportLastMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFirstLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridReload)->Unit(benchmark::kMillisecond);
 
+// The processor time of the process so far, in nanoseconds: on a busy machine the wall time of
+// a loop also counts the waits for the disk and for the other processes.
+qint64 processorNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // Every class, subject and month of the year: the grid loads (adding the rows) and the imports
 // timed apart.
 void importEverything() {
@@ -102,6 +111,7 @@ void importEverything() {
     QElapsedTimer importing;
     qint64 loadNs = 0;
     qint64 importNs = 0;
+    qint64 importCpuNs = 0;
     int imports = 0;
     for (int c = 0; c < benchcollege::kClasses; ++c) {
         for (const QString& code : courseSubjects(benchcollege::GeneratedClass(c).course)) {
@@ -111,15 +121,17 @@ void importEverything() {
                 const attendance::LoadedGrid grid = attendance::LoadGrid(*g_gridDb, choice);
                 loadNs += loading.nsecsElapsed();
                 importing.start();
+                const qint64 cpu = processorNs();
                 importMonth(choice, grid);
+                importCpuNs += processorNs() - cpu;
                 importNs += importing.nsecsElapsed();
                 ++imports;
             }
         }
     }
-    std::printf("Every class, subject and month: %d imports in %.2f s (aim under 10 s), %.1f ms each; "
-                "their grid loads %.2f s\n",
-                imports, importNs / 1e9, imports ? importNs / 1e6 / imports : 0.0, loadNs / 1e9);
+    std::printf("Every class, subject and month: %d imports in %.2f s (aim under 10 s), %.1f ms each, "
+                "%.2f s of processor time; their grid loads %.2f s\n",
+                imports, importNs / 1e9, imports ? importNs / 1e6 / imports : 0.0, importCpuNs / 1e9, loadNs / 1e9);
 }
 
 }  // namespace
