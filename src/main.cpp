@@ -36,6 +36,7 @@
 #include "records/frmTCIssueReg.h"
 #include "records/frmTCReg.h"
 #include "records/frmDetail.h"
+#include "records/frmGenReport.h"
 #include "settings/InstitutionSheet.h"
 #include "settings/frmSchoolInfo.h"
 #include "settings/frmStaff.h"
@@ -144,6 +145,9 @@ int main(int argc, char** argv) {
     // Reports > Student Reports.
     services.windows.insert(QStringLiteral("frmDetail"),
                             [](AppState& state, QWidget* parent) { return MakeDetailWindow(state, parent); });
+    // Reports > Office Use > Identity Card and Student Admission Abstract: the certificates window.
+    services.windows.insert(QStringLiteral("frmGenReport"),
+                            [](AppState& state, QWidget* parent) { return MakeGenReportWindow(state, parent); });
 
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();

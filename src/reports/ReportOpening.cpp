@@ -66,6 +66,10 @@ void ReportOpening::setParameter(const QString& name, const QVariant& value) {
     if (report_) report_->setParameter(name, value);
 }
 
+void ReportOpening::addParameterValue(const QString& name, const QVariant& value) {
+    if (report_) report_->addParameterValue(name, value);
+}
+
 void ReportOpening::setSelectionFormula(const QString& formula) {
     if (report_) report_->setSelectionFormula(formula);
 }

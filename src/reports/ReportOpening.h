@@ -45,6 +45,8 @@ public:
     void bindDetails(const QString& section, bool withDobWords, const QString& keyColumn = QStringLiteral("sid"));
     // Step 9: a parameter by name; a name the template does not have is ignored.
     void setParameter(const QString& name, const QVariant& value);
+    // One more value of a parameter that takes several (one per student, in list order).
+    void addParameterValue(const QString& name, const QVariant& value);
     // Step 10: throws report::FormulaError naming where the formula failed; the report then shows
     // no records at all.
     void setSelectionFormula(const QString& formula);

@@ -319,6 +319,40 @@ void mdiMain::OpenTCIssue() {
     showModeless(w);
 }
 
+QWidget* mdiMain::certificateWindow(const QString& caption, std::optional<bool> severalStudents) {
+    QWidget* w = windowFor(QStringLiteral("frmGenReport"));
+    if (!w) return nullptr;
+    if (severalStudents)
+        if (auto* list = control<QAbstractItemView>(w, "lstSrcKeyList"))
+            list->setSelectionMode(*severalStudents ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    w->setWindowTitle(caption);
+    return w;
+}
+
+void mdiMain::OpenCharacterCertificate() {
+    if (QWidget* w = certificateWindow(QStringLiteral("Charecter Certificate"), true)) showModeless(w);
+}
+
+void mdiMain::OpenStudyDobCertificate() {
+    if (QWidget* w = certificateWindow(QStringLiteral("Study cum Date of birth Certificate"), true)) showModeless(w);
+}
+
+void mdiMain::OpenKannadaMediumCertificate() {
+    if (QWidget* w = certificateWindow(QStringLiteral("Kannada Medium Study Certificate"), false)) showModeless(w);
+}
+
+void mdiMain::OpenRuralCertificate() {
+    if (QWidget* w = certificateWindow(QStringLiteral("Rural Certificate"), true)) showModeless(w);
+}
+
+void mdiMain::OpenGrameenaCertificate() {
+    QPointer<QWidget> w = certificateWindow(QStringLiteral("Grameena Sindhutva Certificate"), false);
+    if (!w) return;
+    showModal(w);
+    if (w)
+        if (auto* list = control<QAbstractItemView>(w, "lstSrcKeyList")) list->setSelectionMode(QAbstractItemView::MultiSelection);
+}
+
 QWidget* mdiMain::windowFor(const QString& name) {
     if (QWidget* w = windows_.value(name)) return w;
     QWidget* w = nullptr;
@@ -593,18 +627,10 @@ void mdiMain::wireCommands() {
     command(QStringLiteral("mnuHallTicket"), window(QStringLiteral("frmHallTicket")), modal(QStringLiteral("frmHallTicket")));
     command(QStringLiteral("mnuRepAddressLabel"), window(QStringLiteral("frmRepKeyList")), [this] { keyListReport(true); });
     command(QStringLiteral("mnuRepAdmAbs"), window(QStringLiteral("frmGenReport")), [this] {
-        QWidget* w = windowFor(QStringLiteral("frmGenReport"));
-        if (!w) return;
-        w->setWindowTitle(QStringLiteral("Admission Abstract"));
-        showModeless(w);
+        if (QWidget* w = certificateWindow(QStringLiteral("Admission Abstract"), std::nullopt)) showModeless(w);
     });
     command(QStringLiteral("mnuICard"), window(QStringLiteral("frmGenReport")), [this] {
-        QWidget* w = windowFor(QStringLiteral("frmGenReport"));
-        if (!w) return;
-        if (auto* list = control<QAbstractItemView>(w, "lstSrcKeyList"))
-            list->setSelectionMode(QAbstractItemView::MultiSelection);
-        w->setWindowTitle(QStringLiteral("Identity Card"));
-        showModeless(w);
+        if (QWidget* w = certificateWindow(QStringLiteral("Identity Card"), true)) showModeless(w);
     });
 
     // Staff, messages and help

@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -85,6 +86,16 @@ public:
     // The transfer-certificate window with no student chosen ("0" in the tag of txtStudent),
     // shown modeless; no menu item reaches it.
     void OpenTCIssue();
+    // The certificate launchers no menu item reaches: the certificates window (frmGenReport)
+    // captioned for its certificate, shown without waiting, with several students selectable
+    // or one at a time.
+    void OpenCharacterCertificate();
+    void OpenStudyDobCertificate();
+    void OpenKannadaMediumCertificate();
+    void OpenRuralCertificate();
+    // The same captioned "Grameena Sindhutva Certificate", one student at a time, waiting until
+    // it closes; several students are selectable again afterwards.
+    void OpenGrameenaCertificate();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +126,9 @@ private:
     void marksReport(const QString& caption, bool resultSheetControls, bool englishOn, bool smsOff);
     void keyListReport(bool addressLabels);
     void monthlyGrid(int mode);
+    // The certificates window with its caption set and, when given, its student list's
+    // selection (several rows or one); nullptr when the program has no such window.
+    QWidget* certificateWindow(const QString& caption, std::optional<bool> severalStudents);
 
     AppState& app_;
     QMdiArea* area_;
