@@ -38,7 +38,7 @@ constexpr int kShowFromRight = 3165;
 constexpr int kCloseFromRight = 1965;
 constexpr int kButtonsAboveBottom = 1000;
 constexpr int kFrameAllowance = 400;
-constexpr int kButtonWidth = 1095;
+constexpr int kButtonWidth = 1200;
 constexpr int kButtonHeight = 375;
 constexpr int kMargin = 120;
 
@@ -120,14 +120,15 @@ void frmGenReport::buildSelection() {
     g->addWidget(certificateNamed(new QLabel(QStringLiteral("Admission Register"), Frame1), "lblRegister"), 0, 0);
     g->addWidget(lstRegister, 0, 1);
     g->addWidget(certificateNamed(new QLabel(QStringLiteral("Course"), Frame1), "lblCourse"), 0, 2);
-    g->addWidget(lstCourse, 0, 3, 1, 3);
+    g->addWidget(lstCourse, 0, 3);
     g->addWidget(optRegister[0], 1, 0);
     g->addWidget(lstAdmReg, 1, 1);
-    g->addWidget(optRegister[1], 1, 2);
-    g->addWidget(lstAccYear, 1, 3);
-    g->addWidget(certificateNamed(new QLabel(QStringLiteral("Class"), Frame1), "lblClass"), 1, 4);
-    g->addWidget(lstClass, 1, 5);
-    g->addWidget(Frame2, 0, 6, 2, 1);
+    g->addWidget(optRegister[1], 2, 0);
+    g->addWidget(lstAccYear, 2, 1);
+    g->addWidget(certificateNamed(new QLabel(QStringLiteral("Class"), Frame1), "lblClass"), 2, 2);
+    g->addWidget(lstClass, 2, 3);
+    g->addWidget(Frame2, 0, 4, 3, 1);
+    g->setColumnStretch(5, 1);
 
     lstSrcKeyList = certificateNamed(new QTreeWidget(this), "lstSrcKeyList");
     lstSrcKeyList->setRootIsDecorated(false);
