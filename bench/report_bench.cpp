@@ -9,6 +9,8 @@
 //   - the peak resident memory of the process, which runs the photo cases (aim: below 400 MB).
 // Built by scripts/test, run by hand: build/bench/report_bench
 
+#include "BenchPhotos.h"
+
 #include "platform/db/Database.h"
 #include "platform/report/PagePainter.h"
 #include "reports/ReportOpening.h"
@@ -18,14 +20,11 @@
 #include "common/AppState.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -50,47 +49,6 @@ struct College {
 
 College* g_college = nullptr;
 
-// A photo-like picture: a soft background, a head and shoulders, and fine grain, all drawn from
-// the student's own seed, so that no two photos are alike.
-QByteArray photoOf(int student) {
-    QRandomGenerator rng(static_cast<quint32>(student) * 2654435761u);
-    QImage image(kPhotoSize, QImage::Format_RGB32);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient back(0, 0, 0, kPhotoSize.height());
-        back.setColorAt(0, QColor::fromHsv(rng.bounded(360), 40 + rng.bounded(60), 200 + rng.bounded(50)));
-        back.setColorAt(1, QColor::fromHsv(rng.bounded(360), 40 + rng.bounded(60), 120 + rng.bounded(60)));
-        p.fillRect(image.rect(), back);
-        const QColor skin = QColor::fromHsv(20 + rng.bounded(15), 90 + rng.bounded(80), 110 + rng.bounded(120));
-        QRadialGradient face(206 + rng.bounded(-20, 20), 200 + rng.bounded(-20, 20), 140);
-        face.setColorAt(0, skin.lighter(120));
-        face.setColorAt(1, skin.darker(140));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromHsv(rng.bounded(360), 60 + rng.bounded(150), 40 + rng.bounded(150)));
-        p.drawEllipse(QPointF(206, 560), 230, 170);  // shoulders
-        p.setBrush(face);
-        p.drawEllipse(QPointF(206 + rng.bounded(-15, 15), 220), 95 + rng.bounded(20), 125 + rng.bounded(20));
-        p.setBrush(QColor(20 + rng.bounded(40), 15 + rng.bounded(30), 10 + rng.bounded(20)));
-        p.drawChord(QRectF(100, 80, 212, 150), 0, 180 * 16);  // hair
-    }
-    // Sensor grain.
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int n = static_cast<int>(rng.bounded(25u)) - 12;
-            const QRgb c = line[x];
-            line[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255),
-                           std::clamp(qBlue(c) + n, 0, 255));
-        }
-    }
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 88);
-    return jpeg;
-}
-
 void writePhotos(College& c) {
     // Written by several threads: encoding 5,000 pictures is the slow part of the set-up.
     std::atomic<int> next{1};
@@ -102,7 +60,7 @@ void writePhotos(College& c) {
             for (int i = next++; i <= kStudents; i = next++) {
                 const int year = 2008 + i % 5;
                 QFile f(c.photoFolder + QStringLiteral("/%1/%2.JPG").arg(year).arg(i));
-                const QByteArray jpeg = photoOf(i);
+                const QByteArray jpeg = PhotoLikeJpeg(i, kPhotoSize);
                 if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
                 bytes += jpeg.size();
             }
