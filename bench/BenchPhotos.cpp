@@ -1,11 +1,15 @@
 #include "BenchPhotos.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 QByteArray PhotoLikeJpeg(int seed, QSize size, int quality) {
     QRandomGenerator rng(static_cast<quint32>(seed) * 2654435761u);
@@ -47,4 +51,22 @@ QByteArray PhotoLikeJpeg(int seed, QSize size, int quality) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", quality);
     return jpeg;
+}
+
+qint64 WritePhotoLikeJpegs(int count, QSize size, int quality, const std::function<QString(int student)>& pathOf) {
+    std::atomic<int> next{1};
+    std::atomic<qint64> bytes{0};
+    std::vector<std::thread> workers;
+    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (int i = next++; i <= count; i = next++) {
+                const QByteArray jpeg = PhotoLikeJpeg(i, size, quality);
+                QFile f(pathOf(i));
+                if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+                bytes += jpeg.size();
+            }
+        });
+    for (std::thread& w : workers) w.join();
+    return bytes;
 }

@@ -23,10 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -65,22 +62,9 @@ void makeCardCollege(CardCollege& c) {
     }
     tx.commit();
     for (int year = 2010; year <= 2012; ++year) QDir().mkpath(c.app.gPhotoFolder + QStringLiteral("/%1").arg(year));
-    // Encoding a thousand photos is the slow part of the set-up: several threads share it.
-    std::atomic<int> next{1};
-    std::atomic<qint64> bytes{0};
-    std::vector<std::thread> workers;
-    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&] {
-            for (int i = next++; i <= kCards; i = next++) {
-                const QByteArray jpeg = PhotoLikeJpeg(i, kPhotoSize, 80);
-                QFile f(c.app.gPhotoFolder + QStringLiteral("/%1/%2.jpg").arg(2010 + i % 3).arg(i));
-                if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
-                bytes += jpeg.size();
-            }
-        });
-    for (std::thread& w : workers) w.join();
-    c.photoBytes = bytes;
+    c.photoBytes = WritePhotoLikeJpegs(kCards, kPhotoSize, 92, [&c](int i) {
+        return c.app.gPhotoFolder + QStringLiteral("/%1/%2.jpg").arg(2010 + i % 3).arg(i);
+    });
 }
 
 report::PageModel layOutCards(ReportOpening& opening) {

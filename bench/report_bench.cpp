@@ -50,23 +50,9 @@ struct College {
 College* g_college = nullptr;
 
 void writePhotos(College& c) {
-    // Written by several threads: encoding 5,000 pictures is the slow part of the set-up.
-    std::atomic<int> next{1};
-    std::atomic<qint64> bytes{0};
-    std::vector<std::thread> workers;
-    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&] {
-            for (int i = next++; i <= kStudents; i = next++) {
-                const int year = 2008 + i % 5;
-                QFile f(c.photoFolder + QStringLiteral("/%1/%2.JPG").arg(year).arg(i));
-                const QByteArray jpeg = PhotoLikeJpeg(i, kPhotoSize);
-                if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
-                bytes += jpeg.size();
-            }
-        });
-    for (std::thread& w : workers) w.join();
-    c.photoBytes = bytes;
+    c.photoBytes = WritePhotoLikeJpegs(kStudents, kPhotoSize, 88, [&c](int i) {
+        return c.photoFolder + QStringLiteral("/%1/%2.JPG").arg(2008 + i % 5).arg(i);
+    });
 }
 
 void makeCollege(College& c) {
