@@ -32,6 +32,7 @@
 #include "maintenance/frmSyncInfo.h"
 #include "maintenance/frmUpdate.h"
 #include "maintenance/frmUpload.h"
+#include "messaging/frmSMS.h"
 #include "messaging/frmSMSMessenger.h"
 #include "records/frmTCIssueReg.h"
 #include "records/frmTCReg.h"
@@ -141,6 +142,9 @@ int main(int argc, char** argv) {
     // Short Messages > Send SMS: the modem sender window.
     services.windows.insert(QStringLiteral("frmSMSMessenger"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmSMSMessenger(state, parent); });
+    // Short Messages > SMS Center: the outbox browser and composer.
+    services.windows.insert(QStringLiteral("frmSMS"),
+                            [](AppState& state, QWidget* parent) { return MakeSmsCentreWindow(state, parent); });
 
     // Reports > Student Reports.
     services.windows.insert(QStringLiteral("frmDetail"),

@@ -4,27 +4,26 @@
 
 #include "MarksFixture.h"
 
+#include "../messaging/MainWindowWithSender.h"
+
 #include "exams/ResultSheet.h"
 #include "exams/frmMarksRep.h"
 #include "messaging/frmSMSMessenger.h"
-#include "platform/runtime/UserStore.h"
-#include "shell/MainWindowServices.h"
-#include "shell/mdiMain.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include <optional>
+
 using exams_test::MarksTest;
+using messaging_test::MainWindowWithSender;
 
 namespace marks_sms_window_test {
 
@@ -33,35 +32,17 @@ protected:
     void SetUp() override {
         MarksTest::SetUp();
         addAnnualMarks();
-        app_.gUserRights = 1;
-        // The sender window's search finds no device on any port.
-        for (int n = 1; n <= 16; ++n)
-            settings::setText(QStringLiteral("COM%1").arg(n), folders_.root() + QStringLiteral("/none%1").arg(n));
-        frmSMSMessenger::setDialogueSecondMs(250);
-        mainWindowServices() = MainWindowServices{};
-        mainWindowServices().windows.insert(QStringLiteral("frmMarksRep"), MakeMarksReportWindow);
-        mainWindowServices().windows.insert(QStringLiteral("frmSMSMessenger"), [](AppState& state, QWidget* parent) -> QWidget* {
-            return new frmSMSMessenger(state, parent);
-        });
+        main_.emplace(app_, folders_.root(), QStringLiteral("frmMarksRep"), MakeMarksReportWindow);
         exams::MarksReportModes().insert(exams::kResultSheetCaption, exams::ResultSheetMarksMode());
-        mdiMain::setQuitHandler([] {});
-        main_ = std::make_unique<mdiMain>(app_);
-        main_->setAttribute(Qt::WA_DeleteOnClose, false);
-        main_->show();
     }
     void TearDown() override {
         main_.reset();
-        mainWindowServices() = MainWindowServices{};
-        mdiMain::setQuitHandler(nullptr);
         exams::MarksReportModes().clear();
     }
 
     // The marks window as the Reports command leaves it, with the course and its first class chosen.
     void openFrom(const char* command, bool chooseCourse = true) {
-        main_->item(QString::fromLatin1(command))->trigger();
-        settle();
-        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<frmMarksRep*>(sub->widget())) window_ = w;
+        window_ = main_->run<frmMarksRep>(QString::fromLatin1(command));
         ASSERT_FALSE(window_.isNull());
         if (!chooseCourse) return;
         auto* course = control<QComboBox>("lstCourse");
@@ -78,16 +59,11 @@ protected:
     T* control(const char* name) {
         return namedChild<T>(window_, name);
     }
-    static void settle() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { MainWindowWithSender::settle(); }
     int queued() { return count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter")); }
     frmSMSMessenger* sender() { return frmSMSMessenger::openInstance(); }
 
-    std::unique_ptr<mdiMain> main_;
+    std::optional<MainWindowWithSender> main_;
     QPointer<frmMarksRep> window_;
 };
 
@@ -181,8 +157,7 @@ TEST_F(MarksSmsWindowTest, MarksTextsAreQueuedOnceAndHandedToTheSender) {
     // The sender window is in front, listing the waiting row.
     ASSERT_NE(sender(), nullptr);
     EXPECT_TRUE(sender()->isVisible());
-    ASSERT_NE(main_->mdiArea()->activeSubWindow(), nullptr);
-    EXPECT_EQ(main_->mdiArea()->activeSubWindow()->widget(), sender());
+    EXPECT_EQ(main_->front(), sender());
     EXPECT_EQ(sender()->findChild<QLabel*>(QStringLiteral("lblStatus"))->text(),
               QStringLiteral("1 Messages are waiting for dispatch in outbox"));
 
@@ -193,7 +168,7 @@ TEST_F(MarksSmsWindowTest, MarksTextsAreQueuedOnceAndHandedToTheSender) {
     settle();
     EXPECT_TRUE(window_.isNull());
     EXPECT_EQ(queued(), 2);
-    EXPECT_EQ(main_->mdiArea()->activeSubWindow()->widget(), sender());
+    EXPECT_EQ(main_->front(), sender());
 }
 
 TEST_F(MarksSmsWindowTest, ResultTextsOfTheResultSheetWindow) {
