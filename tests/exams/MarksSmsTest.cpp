@@ -102,6 +102,7 @@ protected:
 };
 
 TEST_F(MarksSmsQueueTest, MarksTextsGoToTheStudentsWithAMobileNumber) {
+    app_.gCollegeName = QStringLiteral("St. Mary's PU College");
     ASSERT_TRUE(BuildExamMarksList(app_, examChoice(QStringLiteral("1-A"), 6), true, state_));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const QVector<QueuedText> texts = ComposeClassTexts(app_, SmsTextKind::Marks, QStringLiteral("Annual Examination"));
@@ -111,11 +112,11 @@ TEST_F(MarksSmsQueueTest, MarksTextsGoToTheStudentsWithAMobileNumber) {
     EXPECT_EQ(outboxRows(),
               (QStringList{"9448012345|" + lines({"Annual Examination Rep of ", "A Kumar", "ENG-78", "KAN-65", "MAT-70",
                                                   "PHY-70", "CHE-77", "BMA-60", "Total:420",
-                                                  "Government PU College-Tarikere"}) + "|0",
+                                                  "St. Mary's PU College-Tarikere"}) + "|0",
                            // the mobile number alone; 40.5 counts 40 (half to even); "Ab", "-" and "" count 0
                            "9448077777|" + lines({"Annual Examination Rep of ", "D R Kumar", "ENG-40.5", "KAN-Ab",
                                                   "MAT-50", "PHY--", "CHE-", "BMA-45", "Total:135",
-                                                  "Government PU College-Tarikere"}) + "|0"}));
+                                                  "St. Mary's PU College-Tarikere"}) + "|0"}));
     // Marks texts keep the time of queuing.
     for (const QString& dina : dinaValues()) {
         const QDateTime when = QDateTime::fromString(dina, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
