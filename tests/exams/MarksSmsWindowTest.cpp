@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <optional>
@@ -71,6 +72,13 @@ TEST_F(MarksSmsWindowTest, EarlyStopsQueueNothing) {
     // No class: nothing happens.
     openFrom("mnuRepMarks", false);
     ASSERT_EQ(control<QComboBox>("lstClass")->currentText(), QString());
+    window_->cmdSMS_Click();
+    EXPECT_FALSE(control<QFrame>("Frame1")->isHidden());
+
+    // The subject-wise selection has no texts.
+    openFrom("mnuRepMarks");
+    control<QRadioButton>("optType_1")->click();
+    EXPECT_FALSE(control<QPushButton>("cmdSMS")->isEnabled());
     window_->cmdSMS_Click();
     EXPECT_FALSE(control<QFrame>("Frame1")->isHidden());
 
@@ -169,6 +177,26 @@ TEST_F(MarksSmsWindowTest, MarksTextsAreQueuedOnceAndHandedToTheSender) {
     EXPECT_TRUE(window_.isNull());
     EXPECT_EQ(queued(), 2);
     EXPECT_EQ(main_->front(), sender());
+}
+
+TEST_F(MarksSmsWindowTest, AFailedQueueIsToldAndQueuesNothing) {
+    db().exec(QStringLiteral("CREATE TRIGGER refuse_texts BEFORE INSERT ON SMSCenter BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    openFrom("mnuRepMarks");
+    chooseClassAndExam(QStringLiteral("1-A"), 6);
+    window_->cmdSMS_Click();
+    settle();
+    ASSERT_FALSE(window_.isNull());
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_TRUE(prompts_.last().text.contains(QStringLiteral("disk full")));
+    EXPECT_EQ(prompts_.last().title, QStringLiteral("Marks Report"));
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(sender(), nullptr);
+    // Back to the selection, the window usable again.
+    EXPECT_FALSE(control<QFrame>("Frame1")->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    window_->close();
+    settle();
+    EXPECT_TRUE(window_.isNull());
 }
 
 TEST_F(MarksSmsWindowTest, ResultTextsOfTheResultSheetWindow) {

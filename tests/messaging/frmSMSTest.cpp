@@ -384,6 +384,10 @@ TEST_F(SmsCentreWindowTest, RecipientsByEachOptionAndTheNumbersTheyKeep) {
     EXPECT_TRUE(child<QFrame>("fraRecipientList")->isHidden());
     EXPECT_TRUE(enabled("cmdAddRecipients"));
     EXPECT_EQ(entries(list("lstCellTo")), (QStringList{"9448000004, Ravishankr", "9448000003, Shankaran"}));
+    // A listed entry left in the box is no number to refuse.
+    EXPECT_EQ(shownTo(), QStringLiteral("9448000004, Ravishankr"));
+    EXPECT_TRUE(window_->lstCellTo_Validate());
+    EXPECT_TRUE(prompts_.shown().isEmpty());
     write(QStringLiteral("Fees due"));
     click("cmdCustSMS");
     EXPECT_TRUE(prompts_.shown().isEmpty());
