@@ -10,7 +10,9 @@
 #include "platform/runtime/AppPaths.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Prompts.h"
+#include "records/ProgressCard.h"
 #include "records/ProvisionalCard.h"
+#include "records/StudentCertificates.h"
 #include "records/frmTCIssueReg.h"
 #include "records/StudentPanel.h"
 #include "records/StudentReports.h"
@@ -538,23 +540,34 @@ void frmDetail::show_() {
     case 0:
         ShowBasicInfoReport();
         break;
+    case 1:
+        ShowProgressCard();
+        break;
     case 2:
         ui::beep();
         break;
+    case 3:
+        ShowRuralCertificate();
+        break;
+    case 4:
+        ShowCharCert();
+        break;
+    case 5:
+        ShowStudyDobCertificate();
+        break;
     default:
-        // The progress card and the certificates come with their own operations.
         break;
     }
     cmdSettings->setEnabled(true);
     cmdPrint->setEnabled(true);
 }
 
-void frmDetail::viewReport() {
+void frmDetail::viewReport(bool withLogo) {
     Crystal->viewOrThrow();
     right_->setCurrentIndex(1);
-    // Both reports of the window carry the college logo in their page header; one that cannot be
-    // loaded is told once the pages are laid out, and the report goes on without it.
-    if (pictures::ReadPicture(FindIgnoringCase(app_.gDataFolder + QStringLiteral("/LOGO.JPG"))).isNull()) {
+    // A logo that cannot be loaded is told once the pages are laid out, and the report goes on
+    // without it.
+    if (withLogo && pictures::ReadPicture(FindIgnoringCase(app_.gDataFolder + QStringLiteral("/LOGO.JPG"))).isNull()) {
         showingMessage_ = true;
         ui::inform(QStringLiteral("<#7528>"), QStringLiteral("Report"), this);
         showingMessage_ = false;
@@ -586,6 +599,79 @@ void frmDetail::ShowProvisionalMarksCard() {
         viewReport();
     });
     QApplication::restoreOverrideCursor();
+}
+
+void frmDetail::tell(const QString& text, ui::Icon icon, const QString& title) {
+    showingMessage_ = true;
+    ui::msgBox(text, ui::Buttons::Ok, icon, title, this);
+    showingMessage_ = false;
+}
+
+void frmDetail::ShowProgressCard() {
+    if (SelectedSid == 0) return;
+    records::ProgressChoices c;
+    c.sid = SelectedSid;
+    c.yearMark = ReportYear;
+    c.keyListOption = mode() == records::SearchMode::AdmissionReg;
+    c.cls = lstClass->currentText();
+    c.courseName = lstCourse->currentText();
+    c.courseNumber = lstCourse->currentData();
+    c.examPosition = lstItem->currentIndex();
+    c.examText = lstItem->currentText();
+    c.examItem = lstItem->currentData().toInt();
+    c.english = chkEngRep->isChecked();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const records::ProgressCardBuild build = records::BuildProgressCard(app_, c);
+    QApplication::restoreOverrideCursor();
+    // The messages come once the build's transaction is over.
+    for (const records::CardMessage& m : build.messages) tell(m.text, m.icon, m.title);
+    if (!build.show) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    guarded([&] {
+        records::OpenProgressCard(*oReport, app_, c.english);
+        viewReport(false);
+    });
+    QApplication::restoreOverrideCursor();
+}
+
+void frmDetail::ShowCharCert() {
+    if (SelectedSid == 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        records::OpenCertificate(*oReport, records::CharacterCertificate(app_, paths::programFolder(), SelectedSid,
+                                                                         chkEngRep->isChecked()));
+        viewReport(true);
+        QApplication::restoreOverrideCursor();
+    } catch (const std::exception&) {
+        QApplication::restoreOverrideCursor();
+        tell(records::kCharacterCertificateFailure, ui::Icon::None, ui::kAppTitle);
+    }
+}
+
+void frmDetail::ShowStudyDobCertificate() {
+    if (SelectedSid == 0) return;
+    const bool english = chkEngRep->isChecked();
+    showCertificate(english ? QStringLiteral("StDOBe.rpt") : QStringLiteral("StDOBk.rpt"),
+                    [&] { return records::StudyDobCertificate(app_, SelectedSid, english); });
+}
+
+void frmDetail::ShowRuralCertificate() {
+    if (SelectedSid == 0) return;
+    showCertificate(QStringLiteral("RurStudy.rpt"), [&] { return records::RuralCertificate(app_, SelectedSid); });
+}
+
+void frmDetail::showCertificate(const QString& templateName, const std::function<records::CertificateOpening()>& make) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const records::CertificateOpening certificate = make();
+        records::OpenCertificate(*oReport, certificate);
+        viewReport(certificate.logoInDetails);
+        QApplication::restoreOverrideCursor();
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        tell(records::CertificateFailureMessage(templateName, DescribeReportFailure(e)), ui::Icon::Exclamation,
+             QStringLiteral("Report"));
+    }
 }
 
 bool frmDetail::viewerVisible() const { return right_->currentIndex() == 1; }

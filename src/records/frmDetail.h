@@ -4,6 +4,8 @@
 // shows the student's reports in its own viewer. The searches and the panel's data work are in
 // StudentSearch and StudentPanel; the reports in StudentReports.
 
+#include "platform/ui/Prompts.h"
+#include "records/StudentCertificates.h"
 #include "records/StudentSearch.h"
 
 #include <QString>
@@ -64,6 +66,13 @@ public:
     void ShowBasicInfoReport();
     // Built and shown for the examination chosen in lstItem; the Show command only beeps for it.
     void ShowProvisionalMarksCard();
+    // The progress card of the examination chosen in lstItem, in English or Kannada by chkEngRep.
+    void ShowProgressCard();
+    // The certificates: character and study (English or Kannada by chkEngRep, the logo in their
+    // details) and rural study (Kannada values, no logo).
+    void ShowCharCert();
+    void ShowStudyDobCertificate();
+    void ShowRuralCertificate();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,8 +97,13 @@ private:
     records::SearchMode mode() const;
     // Runs a step; a failure is shown in a message and the window stays usable.
     bool guarded(const std::function<void()>& step);
-    // Hands the report's pages to the viewer and shows it.
-    void viewReport();
+    // Hands the report's pages to the viewer and shows it; for a report with the college logo, a
+    // logo that cannot be read is told afterwards.
+    void viewReport(bool withLogo = true);
+    // Shows a message of a report operation.
+    void tell(const QString& text, ui::Icon icon, const QString& title);
+    // Opens a study or rural-study certificate; a failure is told naming its template.
+    void showCertificate(const QString& templateName, const std::function<records::CertificateOpening()>& make);
 
     AppState& app_;
     qint32 SelectedSid = 0;
