@@ -6,10 +6,9 @@
 #include "common/NumberWords.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSet.h"
+#include "platform/db/RowWrites.h"
 #include "platform/runtime/VbRuntime.h"
 #include "reports/ReportOpening.h"
-
-#include <QPair>
 
 #include <exception>
 #include <iterator>
@@ -59,20 +58,6 @@ QVariant progressValue(qint16 number) { return QVariant(static_cast<int>(number)
 // A text never stored as Null: an empty field is written as the empty text.
 QVariant progressText(const QString& text) { return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text); }
 
-using ProgressColumns = QVector<QPair<QString, QVariant>>;
-
-void insertProgressRow(db::Database& db, const QString& table, const ProgressColumns& columns) {
-    QStringList names;
-    QStringList marks;
-    QVariantList values;
-    for (const auto& [name, value] : columns) {
-        names << name;
-        marks << QStringLiteral("?");
-        values << value;
-    }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")), values);
-}
-
 // The student query, with placeholders for running and with its values written in for the message
 // that tells it found nobody.
 struct ProgressStudentQuery {
@@ -116,7 +101,7 @@ public:
     void write() {
         const bool en = c_.english;
         const QString yearWords = ProgressYearWords(cls_, en);
-        header_ << ProgressColumns{{QStringLiteral("RF"), 1},
+        header_ << db::ColumnValues{{QStringLiteral("RF"), 1},
                            {QStringLiteral("T1"), en ? app_.gCollegeName + QStringLiteral(", ") + app_.gCollegePlace
                                                      : app_.gCollegeNameK + QStringLiteral(", ") + app_.gCollegePlaceK},
                            {QStringLiteral("T2"), en ? app_.gCollegeAddress : app_.gCollegeAddressK},
@@ -126,7 +111,7 @@ public:
                            {QStringLiteral("T4"), en ? QStringLiteral("Progress Report") : progressLatin1("CAP\xC0 \xA5\xC0n\xD6")},
                            {QStringLiteral("T5"), en ? c_.courseName : StreamNameKannada(c_.courseName)},
                            {QStringLiteral("SL10"), en ? app_.gCollegePlace : app_.gCollegePlaceK}};
-        card_ << ProgressColumns{{QStringLiteral("RF"), 1},
+        card_ << db::ColumnValues{{QStringLiteral("RF"), 1},
                          {QStringLiteral("T2"), student_.field(1)},
                          {QStringLiteral("T1"), student_.field(2)},
                          {QStringLiteral("SL2"), student_.field(3)}};
@@ -138,8 +123,8 @@ public:
         languages(langs);
         for (int k = 1; k <= 4; ++k) core(k, comb.mid(2 * (k - 1), 2));
         finish();
-        insertProgressRow(db_, QStringLiteral("tmprp2"), header_);
-        insertProgressRow(db_, QStringLiteral("tmprp3"), card_);
+        db::insertRow(db_, QStringLiteral("tmprp2"), header_);
+        db::insertRow(db_, QStringLiteral("tmprp3"), card_);
     }
 
 private:
@@ -238,8 +223,8 @@ private:
     const db::RecordSet& student_;
     db::RecordSet marks_;
     db::RecordSet maxima_;
-    ProgressColumns header_;
-    ProgressColumns card_;
+    db::ColumnValues header_;
+    db::ColumnValues card_;
     bool passed_ = true;
     qint16 langTotal_ = 0;
     qint16 langMax_ = 0;

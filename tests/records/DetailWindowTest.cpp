@@ -286,3 +286,84 @@ TEST_F(DetailWindowTest, TcIssueOpensTheIssueWindowOnTheStudent) {
 }
 
 }  // namespace window_test
+
+namespace window_test {
+
+// Show with "Progress Card", "Charecter Certificate", "Study/ Date of Birth" and "Rural
+// Certificate": the card of the chosen examination without a logo, the certificates with their
+// printer-default keys, and the messages of what cannot be shown.
+TEST_F(DetailWindowTest, ShowOpensTheProgressCardAndTheCertificates) {
+    for (const char* name : {"ProgressCarde.rpt", "CharCk2.rpt", "StDOBk.rpt", "RurStudy.rpt"})
+        installTemplate(QString::fromLatin1(name));
+    db().exec(QStringLiteral("INSERT INTO ML (StudentID, AccYear, Class, Item, S01, S02, S03, S04, S05, S06) "
+                             "VALUES (1, '2016-17', '2-A', 5, '60', '60', '60', '60', '60', '60')"));
+    for (const char* code : {"01", "02", "28", "29", "30", "31"})
+        db().exec(QStringLiteral("INSERT INTO MM (AccYear, cclass, Course, SubCode, M5) VALUES ('2016-17', '2-A', 1, ?, '100')"),
+                  {QString::fromLatin1(code)});
+    const auto show = [this] { QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdShow")), Qt::LeftButton); };
+    choose("lstAdmReg", 1);
+    pick(0);
+    ASSERT_EQ(detail()->selectedSid(), 1);
+
+    // No examination chosen: refused.
+    choose("lstReport", 1);
+    show();
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, u"Select the examination for the progress card");
+    EXPECT_EQ(prompts_.last().title, u"Progress");
+    EXPECT_FALSE(detail()->viewerVisible());
+
+    // The English card of the final examination; it has no logo, so a missing one is not told.
+    QFile::remove(app_.gDataFolder + QStringLiteral("/Logo.jpg"));
+    choose("lstItem", 4);
+    child<QCheckBox>(QStringLiteral("chkEngRep"))->setChecked(true);
+    show();
+    ASSERT_EQ(prompts_.shown().size(), 1) << prompts_.last().text.toStdString();
+    EXPECT_TRUE(detail()->viewerVisible());
+    EXPECT_EQ(app_.gReportName, u"ProgressCarde.rpt");
+    EXPECT_EQ(app_.gReportMode, 30.0f);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT M9 FROM tmprp3")).toInt(), 360);
+    EXPECT_EQ(child<ReportPane>(QStringLiteral("Crystal"))->pages().pageCount(), 1);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSettings")), Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt='ProgressCarde.rpt'")).toInt(), 1);
+
+    // The Kannada character certificate (variant 2: listed again in 2016-17), stored under its path.
+    QImage logo(20, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    logo.save(app_.gDataFolder + QStringLiteral("/LOGO.JPG"), "JPG");
+    child<QCheckBox>(QStringLiteral("chkEngRep"))->setChecked(false);
+    choose("lstReport", 4);
+    show();
+    ASSERT_EQ(prompts_.shown().size(), 1) << prompts_.last().text.toStdString();
+    const QString key = folders_.programFolder() + QStringLiteral("/Reports.PUA/CharCk2.rpt");
+    EXPECT_EQ(app_.gReportName, key);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSettings")), Qt::LeftButton);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt=?"), {key}).toInt(), 1);
+
+    // The study certificate in Kannada.
+    choose("lstReport", 5);
+    show();
+    ASSERT_EQ(prompts_.shown().size(), 1) << prompts_.last().text.toStdString();
+    EXPECT_EQ(app_.gReportName, u"StDOBk.rpt");
+    EXPECT_EQ(child<ReportPane>(QStringLiteral("Crystal"))->pages().pageCount(), 1);
+
+    // The rural certificate without its template: told, naming it; the window goes on.
+    QFile::remove(folders_.programFolder() + QStringLiteral("/Reports.pua/RurStudy.rpt"));
+    choose("lstReport", 3);
+    show();
+    ASSERT_EQ(prompts_.shown().size(), 2);
+    EXPECT_TRUE(prompts_.last().text.contains(u"RurStudy.rpt")) << prompts_.last().text.toStdString();
+    EXPECT_EQ(prompts_.last().title, u"Report");
+
+    // The English character certificate's template is missing: its own message.
+    child<QCheckBox>(QStringLiteral("chkEngRep"))->setChecked(true);
+    choose("lstReport", 4);
+    show();
+    ASSERT_EQ(prompts_.shown().size(), 3);
+    EXPECT_EQ(prompts_.last().text, u"Please contact Supplier about this message raised during Opening Charecter Certificate");
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::None);
+    EXPECT_EQ(prompts_.last().title, ui::kAppTitle);
+    EXPECT_FALSE(window_.isNull());
+}
+
+}  // namespace window_test
