@@ -52,7 +52,7 @@ CertificateOpening CharacterCertificate(AppState& app, const QString& programFol
     if (a2 == a1 && latestClass == admissionClass) a2.clear();
 
     CertificateOpening c;
-    c.templateName = QStringLiteral("Char") + (english ? u'e' : u'k') + (a2.isEmpty() ? u'1' : u'2') + QStringLiteral(".rpt");
+    c.templateName = QStringLiteral("CharC") + (english ? u'e' : u'k') + (a2.isEmpty() ? u'1' : u'2') + QStringLiteral(".rpt");
     c.reportName = programFolder + QStringLiteral("/Reports.PUA/") + c.templateName;
     c.path = c.reportName;
     c.logoInDetails = true;

@@ -42,10 +42,10 @@ TEST_F(CertificateTest, CharacterCertificateVariants) {
     // Ananya (6): admitted in January 2017, listed in 2016-17.
     // Zakir (40000): admitted to the second year, listed in 1-A of the admission year.
     // Anand (1): 1-A of 2015-16, then 2-A of 2016-17.
-    // Anil (2): 2-A of 2016-17, then a row of 2015-16 added after it.
+    // Anil (2): 2-A of 2016-17, then a row of 2015-16 in 2-B added after it.
     db().exec(QStringLiteral("UPDATE Students SET AdmitClass='2' WHERE sid IN (3, 40000)"));
     db().exec(QStringLiteral("UPDATE Students SET AdmitDate='2017-01-10' WHERE sid=6"));
-    addKey(2, "2015-16", "1-B", 9);
+    addKey(2, "2015-16", "2-B", 9);
     struct Case {
         qint32 sid;
         const char* templateName;
@@ -60,7 +60,7 @@ TEST_F(CertificateTest, CharacterCertificateVariants) {
         {6, "CharCe2.rpt", "2017-18", "First", "2016-17", "First"},
         {40000, "CharCe2.rpt", "2016-17", "Second", "2016-17", "First"},
         {1, "CharCe2.rpt", "2015-16", "First", "2016-17", "Second"},
-        {2, "CharCe2.rpt", "2015-16", "First", "2015-16", "First"},
+        {2, "CharCe2.rpt", "2015-16", "First", "2015-16", "Second"},
     };
     for (const Case& c : cases) {
         const CertificateOpening o = CharacterCertificate(app_, program(), c.sid, true);

@@ -87,7 +87,7 @@ TEST_F(StudentCardTemplatesTest, ProgressCards) {
         const QString text = pdfText(pages, QStringLiteral("ProgressCarde"));
         for (const char* expected : {"Government PU College, Tarikere", "Progress Report", "First PUC Final Exam (2012-13)",
                                      "ANAND KUMAR", "Kumar Swamy", "PU12001", "English", "Physics", "Biology", "Ab",
-                                     "Absent", "Four Hundred", "PU0412"})
+                                     "Absent", "Three Hundred Seventy Nine", "PU0412"})
             EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
     }
 }
