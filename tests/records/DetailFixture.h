@@ -81,6 +81,13 @@ protected:
         QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/Reports.pua/") + name, reports + name);
     }
 
+    // The college's name, place and address in Kannada, as 8-bit font text.
+    void setKannadaCollege() {
+        app_.gCollegeNameK = QString::fromLatin1("\xB8\xAE\xA5\xC3");
+        app_.gCollegePlaceK = QString::fromLatin1("\xA3\xD2\xE5");
+        app_.gCollegeAddressK = QString::fromLatin1("\xC1\xA1\xB3");
+    }
+
     db::Database& db() { return *app_.gCn; }
 
     testing_support::TempFolders folders_;

@@ -327,6 +327,15 @@ TEST_F(DetailWindowTest, ShowOpensTheProgressCardAndTheCertificates) {
     QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSettings")), Qt::LeftButton);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM prndef WHERE rpt='ProgressCarde.rpt'")).toInt(), 1);
 
+    // The supplementary examination for a student not marked for it: the query and its row count,
+    // then the card over empty work tables.
+    choose("lstItem", 5);
+    show();
+    ASSERT_EQ(prompts_.shown().size(), 2);
+    EXPECT_TRUE(prompts_.last().text.endsWith(u" AND KeyList.Status='S2016-17'\r\n0")) << prompts_.last().text.toStdString();
+    EXPECT_TRUE(detail()->viewerVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tmprp3")).toInt(), 0);
+
     // The Kannada character certificate (variant 2: listed again in 2016-17), stored under its path.
     QImage logo(20, 20, QImage::Format_RGB32);
     logo.fill(Qt::red);
@@ -334,7 +343,7 @@ TEST_F(DetailWindowTest, ShowOpensTheProgressCardAndTheCertificates) {
     child<QCheckBox>(QStringLiteral("chkEngRep"))->setChecked(false);
     choose("lstReport", 4);
     show();
-    ASSERT_EQ(prompts_.shown().size(), 1) << prompts_.last().text.toStdString();
+    ASSERT_EQ(prompts_.shown().size(), 2) << prompts_.last().text.toStdString();
     const QString key = folders_.programFolder() + QStringLiteral("/Reports.PUA/CharCk2.rpt");
     EXPECT_EQ(app_.gReportName, key);
     QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdSettings")), Qt::LeftButton);
@@ -343,7 +352,7 @@ TEST_F(DetailWindowTest, ShowOpensTheProgressCardAndTheCertificates) {
     // The study certificate in Kannada.
     choose("lstReport", 5);
     show();
-    ASSERT_EQ(prompts_.shown().size(), 1) << prompts_.last().text.toStdString();
+    ASSERT_EQ(prompts_.shown().size(), 2) << prompts_.last().text.toStdString();
     EXPECT_EQ(app_.gReportName, u"StDOBk.rpt");
     EXPECT_EQ(child<ReportPane>(QStringLiteral("Crystal"))->pages().pageCount(), 1);
 
@@ -351,7 +360,7 @@ TEST_F(DetailWindowTest, ShowOpensTheProgressCardAndTheCertificates) {
     QFile::remove(folders_.programFolder() + QStringLiteral("/Reports.pua/RurStudy.rpt"));
     choose("lstReport", 3);
     show();
-    ASSERT_EQ(prompts_.shown().size(), 2);
+    ASSERT_EQ(prompts_.shown().size(), 3);
     EXPECT_TRUE(prompts_.last().text.contains(u"RurStudy.rpt")) << prompts_.last().text.toStdString();
     EXPECT_EQ(prompts_.last().title, u"Report");
 
@@ -359,7 +368,7 @@ TEST_F(DetailWindowTest, ShowOpensTheProgressCardAndTheCertificates) {
     child<QCheckBox>(QStringLiteral("chkEngRep"))->setChecked(true);
     choose("lstReport", 4);
     show();
-    ASSERT_EQ(prompts_.shown().size(), 3);
+    ASSERT_EQ(prompts_.shown().size(), 4);
     EXPECT_EQ(prompts_.last().text, u"Please contact Supplier about this message raised during Opening Charecter Certificate");
     EXPECT_EQ(prompts_.last().icon, ui::Icon::None);
     EXPECT_EQ(prompts_.last().title, ui::kAppTitle);

@@ -31,9 +31,7 @@ class ProgressCardTest : public DetailTest {
 protected:
     void SetUp() override {
         DetailTest::SetUp();
-        app_.gCollegeNameK = k("\xB8\xAE\xA5\xC3");
-        app_.gCollegePlaceK = k("\xA3\xD2\xE5");
-        app_.gCollegeAddressK = k("\xC1\xA1\xB3");
+        setKannadaCollege();
         db().exec(QStringLiteral("UPDATE Students SET RegNo='R101', Hesaru=?, Tande=? WHERE sid=1"),
                   {k("\xC3\xC4\xC5"), k("\xD3\xD4")});
         // Languages of 100; Physics and Biology 70 + 30, Chemistry 75 + 25 (all three with a
@@ -104,10 +102,7 @@ protected:
         const QVariant v = db().scalar(QStringLiteral("SELECT %1 FROM tmprp2").arg(k(column)));
         return v.isNull() ? QStringLiteral("<null>") : v.toString();
     }
-    ProgressCardBuild build(const ProgressChoices& c) {
-        ProgressCardBuild b = BuildProgressCard(app_, c);
-        return b;
-    }
+    ProgressCardBuild build(const ProgressChoices& c) { return BuildProgressCard(app_, c); }
 };
 
 TEST_F(ProgressCardTest, EnglishCardRows) {

@@ -29,9 +29,7 @@ class CertificateTest : public DetailTest {
 protected:
     void SetUp() override {
         DetailTest::SetUp();
-        app_.gCollegeNameK = kn("\xB8\xAE\xA5\xC3");
-        app_.gCollegePlaceK = kn("\xA3\xD2\xE5");
-        app_.gCollegeAddressK = kn("\xC1\xA1\xB3");
+        setKannadaCollege();
     }
     QString program() const { return folders_.programFolder(); }
 };
