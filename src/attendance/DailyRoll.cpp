@@ -21,6 +21,16 @@ QDate StoredDay(const QVariant& value) {
     return iso.isValid() ? iso : vb::ParseDate(text);
 }
 
+QString TakesSubjectCondition(bool language, int codeParameter) {
+    const QString p = QStringLiteral("?%1").arg(codeParameter);
+    return language ? QStringLiteral("(substr(Students.Lang,1,2)=%1 OR (length(Students.Lang)>=2 AND "
+                                     "substr(Students.Lang,-2,2)=%1))")
+                          .arg(p)
+                    : QStringLiteral("(substr(Students.Comb,1,2)=%1 OR substr(Students.Comb,3,2)=%1 OR "
+                                     "substr(Students.Comb,5,2)=%1 OR substr(Students.Comb,7,2)=%1)")
+                          .arg(p);
+}
+
 int SubjectColumn(const QString& code, const QString& codes, bool language) {
     return CodeIndex(code, codes) + (language ? 0 : 2);
 }
@@ -37,11 +47,7 @@ LessonRoll LoadLessonRoll(db::Database& cn, const Lesson& lesson) {
                             .isNull();
 
     const QString codes = lesson.language ? QStringLiteral("Students.Lang") : QStringLiteral("Students.Comb");
-    const QString takes = lesson.language
-                              ? QStringLiteral("(substr(Students.Lang,1,2)=?1 OR (length(Students.Lang)>=2 AND "
-                                               "substr(Students.Lang,-2,2)=?1))")
-                              : QStringLiteral("(substr(Students.Comb,1,2)=?1 OR substr(Students.Comb,3,2)=?1 OR "
-                                               "substr(Students.Comb,5,2)=?1 OR substr(Students.Comb,7,2)=?1)");
+    const QString takes = TakesSubjectCondition(lesson.language, 1);
     db::Statement st = cn.prepare(
         QStringLiteral("SELECT KeyList.StudentID, KeyList.RollNo, Students.Name, %1, Students.pPhone, Students.fName "
                        "FROM Students INNER JOIN KeyList ON Students.sid=KeyList.StudentID "

@@ -55,6 +55,11 @@ LessonRoll LoadLessonRoll(db::Database& cn, const Lesson& lesson);
 // string, plus 2 for a core subject.
 int SubjectColumn(const QString& code, const QString& codes, bool language);
 
+// The SQL condition that a student (Students joined) takes the subject whose code is bound to
+// parameter ?codeParameter: a language as the first or last two characters of Lang, a core
+// subject as one of the four codes of Comb.
+QString TakesSubjectCondition(bool language, int codeParameter);
+
 // A stored date (ISO text, or one of the program's day-month-year forms); invalid when Null or
 // unreadable.
 QDate StoredDay(const QVariant& value);

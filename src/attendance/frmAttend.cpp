@@ -1,9 +1,11 @@
 #include "attendance/frmAttend.h"
 
+#include "attendance/AttendanceExports.h"
 #include "attendance/ClassSubjectSelector.h"
 #include "attendance/DailySave.h"
 #include "common/AppState.h"
 #include "common/BusyPointer.h"
+#include "common/ShellOpen.h"
 #include "messaging/SmsGateway.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
@@ -122,6 +124,8 @@ void frmAttend::buildControls() {
     cmdAttBook_->setEnabled(false);
     connect(cmdSave_, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdSMS_, &QPushButton::clicked, this, [this] { cmdSMS_Click(); });
+    connect(cmdAbsentee_, &QPushButton::clicked, this, [this] { cmdAbsentee_Click(); });
+    connect(cmdAttBook_, &QPushButton::clicked, this, [this] { cmdAttBook_Click(); });
     connect(cmdClose_, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
     auto label = [this](const char* name, const QString& text) {
@@ -414,6 +418,37 @@ void frmAttend::cmdSMS_Click() {
     }
     ui::critical(QStringLiteral("Sorry already %1 SMS's have been sent\r\nYou reached the limit").arg(rounds_),
                  QStringLiteral("SMS Sending Limited"), this);
+}
+
+void frmAttend::cmdAbsentee_Click() {
+    std::vector<attendance::AbsenteeRow> absentees;
+    for (int n = 0; n < lstAtt_->topLevelItemCount(); ++n) {
+        const QTreeWidgetItem* item = lstAtt_->topLevelItem(n);
+        if (item->checkState(kColSid) != Qt::Checked)
+            absentees.push_back({item->text(kColRollNo), item->text(kColName), item->text(kColExtra)});
+    }
+    try {
+        const QString path = attendance::WriteAbsenteeList(attendance::ExportFolder(), selector_->lstCourse()->currentText(),
+                                                           selector_->className(), selector_->subjectItem(), absentees);
+        ShellOpen(path, 10, QString(), QString(), QStringLiteral("open"));
+    } catch (const attendance::ExportError& e) {
+        ui::critical(e.message(), ui::kAppTitle, this);
+    }
+}
+
+void frmAttend::cmdAttBook_Click() {
+    try {
+        const attendance::BookChoice choice{app_.gAcademicYear, selector_->courseNumber(), selector_->className(),
+                                            selector_->subjectItem(), selector_->languageSubject()};
+        const BusyPointer busy;
+        const std::optional<QString> path =
+            attendance::WriteAttendanceBook(app_.db(), attendance::ExportFolder(), choice);
+        if (path) ShellOpen(*path, 10, QString(), QString(), QStringLiteral("open"));
+    } catch (const attendance::ExportError& e) {
+        ui::critical(e.message(), ui::kAppTitle, this);
+    } catch (const db::Error& e) {
+        ui::critical(e.message(), ui::kAppTitle, this);
+    }
 }
 
 void frmAttend::cmdClose_Click() {

@@ -40,6 +40,10 @@ public:
     void cmdSave_Click();
     void cmdSMS_Click();
     void cmdClose_Click();
+    // The absentee list of the roll on the screen; the attendance book of the class and subject
+    // (its button stays disabled).
+    void cmdAbsentee_Click();
+    void cmdAttBook_Click();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
