@@ -3,6 +3,7 @@
 #include "admission/SelectionList.h"
 #include "admission/frmPhotoImport.h"
 #include "admission/frmStudents.h"
+#include "attendance/frmAttReport.h"
 #include "attendance/frmAttend.h"
 #include "attendance/frmAttendm.h"
 #include "classlists/frmKeyList.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     // Academic > Attendance Entry > Daily Attendance.
     services.windows.insert(QStringLiteral("frmAttend"),
                             [](AppState& state, QWidget* parent) { return MakeAttendWindow(state, parent); });
+    // Reports > Attendance Report.
+    services.windows.insert(QStringLiteral("frmAttReport"), MakeAttendanceReportWindow);
     // Academic > Attendance Entry > Monthly Attendance and Academic > Marks Entry, in the mode the
     // command sets.
     services.windows.insert(QStringLiteral("frmAttendm"),

@@ -59,11 +59,7 @@ QString headerTitle(const ReportChoice& choice) { return AttendanceTitle(choice.
 
 }  // namespace
 
-QString MonthItemText(int code) {
-    return vb::MonthName(code % 100) + QStringLiteral(", ") + QString::number(2000 + code / 100);
-}
-
-std::vector<ListItem> MonthItems(db::Database& cn, const QString& year, int course, const QString& classText) {
+std::vector<ListItem> ReportMonthItems(db::Database& cn, const QString& year, int course, const QString& classText) {
     QString sql = QStringLiteral(
         "SELECT DISTINCT iao.Item FROM (KeyList INNER JOIN Students ON KeyList.StudentID = Students.sid) "
         "INNER JOIN iao ON (iao.AccYear = KeyList.AcYear) AND (KeyList.StudentID = iao.StudentID) "

@@ -11,6 +11,7 @@
 // SL2, core j's theory heading in SL(1+2j) and its practical heading in SL(2+2j).
 
 #include "attendance/ClassSelection.h"
+#include "attendance/MonthlyItems.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,13 +27,10 @@ class Database;
 
 namespace attendance {
 
-// "June, 2012" for 1206, "June, 2009" for 906: year 2000 + code div 100, month code mod 100.
-QString MonthItemText(int code);
-
-// The months of the year's attendance rows, ascending: with no course (0) every student's; with
-// a course, those of the class text, or of every class of the course when it is "All" (an empty
-// class text gives none).
-std::vector<ListItem> MonthItems(db::Database& cn, const QString& year, int course, const QString& classText);
+// The months of the year's attendance rows, ascending, with their texts (MonthItemText): with
+// no course (0) every student's; with a course, those of the class text, or of every class of
+// the course when it is "All" (an empty class text gives none).
+std::vector<ListItem> ReportMonthItems(db::Database& cn, const QString& year, int course, const QString& classText);
 
 // The percentage of attended against held, each read by its leading number, made whole with a
 // half going to the even neighbour; 0 when held is 0.

@@ -239,7 +239,7 @@ TEST_F(ReportFeedTest, MonthListByCourseAndClass) {
     iao(15, "1-C", 1610, {}, 1);  // marks rows are no months
     auto texts = [this](int course, const char* cls) {
         QStringList t;
-        for (const attendance::ListItem& item : attendance::MonthItems(db(), QStringLiteral("2016-17"), course,
+        for (const attendance::ListItem& item : attendance::ReportMonthItems(db(), QStringLiteral("2016-17"), course,
                                                                        QString::fromLatin1(cls)))
             t << item.text + u'=' + QString::number(item.data);
         return t;

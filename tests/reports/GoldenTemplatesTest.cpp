@@ -13,6 +13,7 @@
 #include "shell/DatabaseUpgrade.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 using college_test::CollegeTest;
 using college_test::StatisticsCollegeTest;
@@ -231,6 +232,54 @@ TEST_F(StatisticsCollegeTest, AdmissionStatisticsTemplates) {
         EXPECT_EQ(w->pages().pageSize, QSizeF(297, 210)) << c.reference;
         compareWithReference(QString::fromLatin1(c.reference), w->pages());
     }
+}
+
+// The monthly attendance templates over the feed of a class with practical subjects: at0.rpt for
+// one subject (also read back from its PDF) and the attendance sections of at.rpt, each figure
+// under its own heading.
+TEST_F(CollegeTest, AttendanceTemplates) {
+    auto& cn = *app_.gCn;
+    cn.exec(QStringLiteral("DELETE FROM tmprp1"));
+    cn.exec(QStringLiteral("DELETE FROM tmprp2"));
+    cn.exec(QStringLiteral("INSERT INTO tmprp2 (RF, T1, T2, T3, T4, T5, M1) VALUES (1, 'Government PU College, "
+                           "Tarikere', 'B H Road', 'Attendance Shortage (Below 75%) - July, 2016', 'Science - 1-A', "
+                           "'Subject: 29, Physics', '40L')"));
+    cn.exec(QStringLiteral("INSERT INTO tmprp1 (RF, NO, NM, AN, F1, F2) VALUES (1, 2, 'BHAVYA', 12, '29', 72), "
+                           "(1, 3, 'CHANDAN', 13, '0', 0)"));
+    {
+        auto w = window();
+        w->MyReport(QStringLiteral("at0.rpt"), QString());
+        ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
+        compareWithReference(QStringLiteral("at0"), w->pages());
+        const QString pdf = folders_.root() + QStringLiteral("/at0.pdf");
+        report::exportPdf(w->pages(), pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QStringLiteral("Attendance Shortage (Below 75%) - July, 2016"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Subject: 29, Physics")));
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("BHAVYA +29 +72"))));
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("CHANDAN +0 +0"))));
+    }
+
+    cn.exec(QStringLiteral("DELETE FROM tmprp1"));
+    cn.exec(QStringLiteral("DELETE FROM tmprp2"));
+    cn.exec(QStringLiteral("INSERT INTO tmprp2 (RF, T1, T2, T3, T4, SL1, SL2, SL3, SL5, SL6, SL7, SL8, SL9, SL10, "
+                           "M1, M2, M3, M4, M5, M6) VALUES (1, 'Government PU College, Tarikere', 'B H Road', "
+                           "'Attendance Report - July, 2016', 'Science - 1-A', 'LNG 1', 'LNG 2', 'T' || char(13, 10) || "
+                           "'MAT', 'T' || char(13, 10) || 'PHY', 'L' || char(13, 10) || 'PHY', 'T' || char(13, 10) || "
+                           "'CHE', 'L' || char(13, 10) || 'CHE', 'T' || char(13, 10) || 'BIO', 'L' || char(13, 10) || "
+                           "'BIO', '40', '42', '50', '40', '40L', '36')"));
+    cn.exec(QStringLiteral("INSERT INTO tmprp1 (RF, NO, NM, TN, AN, F1, F2, F3, F4, F5, F6, F8, F9, F10, F11, F12, "
+                           "F13) VALUES (1, 1, 'ANAND', '9845000011', 11, '30', '75', '29', '69', '45', '90', '36', "
+                           "'90', '75', '10', '25', '-'), (1, 2, 'BHAVYA', '-', 12, '-', '-', '40', '95', '50', '100', "
+                           "'40', '100', '100', '40', '100', '100')"));
+    auto w = window();
+    w->MyReport(QStringLiteral("at.rpt"), QString());
+    ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
+    EXPECT_EQ(w->pages().pageSize, QSizeF(297, 210));
+    compareWithReference(QStringLiteral("at-attendance"), w->pages());
 }
 
 }  // namespace

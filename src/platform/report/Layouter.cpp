@@ -209,7 +209,7 @@ void Layouter::startPage() {
             if (t_.sections.at(s).kind == SectionKind::ReportHeader) place(s, currentRow_);
     for (int s = 0; s < t_.sections.size(); ++s) {
         const SectionSpec& spec = t_.sections.at(s);
-        if (spec.kind != SectionKind::PageHeader) continue;
+        if (spec.kind != SectionKind::PageHeader || !conditionHolds(s, currentRow_)) continue;
         SectionFormat inst = makeInstance(s, currentRow_);
         if (report_.handler()) report_.handler()(inst);
         const double h = measure(inst);
