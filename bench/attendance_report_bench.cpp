@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -116,19 +115,16 @@ BENCHMARK(BM_QueueTexts)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString cached = benchcollege::AttendanceCollegePath(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR),
-                                                               TARNEVA_BENCH_DB_KEY);
     // The monthly rows go into a copy, so the cache stays as generated.
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/pua");
-    QFile::copy(cached, path);
     g_outFolder = dir.path();
-    auto cn = db::Database::open(path, TARNEVA_BENCH_DB_KEY);
+    auto cn = benchcollege::OpenAttendanceCollegeCopy(
+        dir.path(), QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR), TARNEVA_BENCH_DB_KEY,
+        "Aims: class feed under 50 ms, All under 300 ms, one subject under 20 ms, book under 200 ms, texts under "
+        "100 ms.");
     g_reportDb = cn.get();
     addMonthlyRows(*cn);
-    std::printf("%lld monthly rows. Aims: class feed under 50 ms, All under 300 ms, one subject under 20 ms, "
-                "book under 200 ms, texts under 100 ms.\n",
-                cn->scalar(QStringLiteral("SELECT COUNT(*) FROM iao")).toLongLong());
+    std::printf("%lld monthly rows.\n", cn->scalar(QStringLiteral("SELECT COUNT(*) FROM iao")).toLongLong());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_reportDb = nullptr;

@@ -3,6 +3,7 @@
 // whatever the marks windows set meanwhile, and SMS queuing the texts and handing over to the
 // modem sender.
 #include "AttendanceFixture.h"
+#include "WholeTexts.h"
 
 #include "attendance/frmAttReport.h"
 #include "messaging/frmSMSMessenger.h"
@@ -150,6 +151,8 @@ TEST_F(AttReportWindowTest, OpensOnTheAttendanceRowsOfTheWholeYear) {
     EXPECT_EQ(control<QPushButton>("cmdClose")->text(), QStringLiteral("Cancel"));
     EXPECT_TRUE(control<QFrame>("Frame1")->isHidden());
     EXPECT_TRUE(list("lstClass")->isEditable());
+    // Every text whole at the default size.
+    EXPECT_EQ(testing_support::CutTexts(window_), QStringList{});
 
     // The one instance.
     main_->item(QStringLiteral("mnuAttendanceRep"))->trigger();
