@@ -57,8 +57,11 @@ TEST(MonthItems, LastDayOfTheMonthOfAnItem) {
         {10001, QDate(2100, 1, 31)}, {-88, QDate(1999, 12, 31)}, {1213, QDate()}, {1200, QDate()},
     };
     for (const Case& c : cases) EXPECT_EQ(attendance::LastDate(c.item), c.last) << c.item;
-    for (const Case& c : cases)
-        if (c.last.isValid()) EXPECT_EQ(attendance::MonthItemNumber(c.last), c.item) << c.item;
+    for (const Case& c : cases) {
+        if (c.last.isValid()) {
+            EXPECT_EQ(attendance::MonthItemNumber(c.last), c.item) << c.item;
+        }
+    }
 }
 
 TEST(MonthItems, TheSevenExaminations) {

@@ -165,7 +165,9 @@ TEST_F(AttendmWindowTest, OpensInEitherMode) {
         const int widths[] = {0, 66, 366, 0, 0, 100};
         for (int c = 0; c < kGridColumns; ++c) {
             EXPECT_EQ(grid()->isColumnHidden(c), widths[c] == 0) << c;
-            if (widths[c] > 0) EXPECT_EQ(grid()->columnWidth(c), widths[c]) << c;
+            if (widths[c] > 0) {
+                EXPECT_EQ(grid()->columnWidth(c), widths[c]) << c;
+            }
         }
         EXPECT_TRUE(prompts_.shown().isEmpty());
 

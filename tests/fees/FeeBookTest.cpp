@@ -63,8 +63,6 @@ protected:
     std::function<void(frmRepBase&)> onShow_;
 };
 
-}  // namespace
-
 TEST_F(FeeBookTest, RowsByStudentAndDay) {
     const QDate first(2016, 8, 1), second(2016, 8, 2);
     struct Case {
@@ -249,3 +247,5 @@ TEST_F(FeeBookTest, PrintedReceiptReadBackFromItsPdf) {
         EXPECT_TRUE(out.contains(QString::fromLatin1(expected))) << expected << "\n" << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("Canceled")));
 }
+
+}  // namespace

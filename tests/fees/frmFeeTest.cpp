@@ -72,8 +72,6 @@ protected:
     QStringList shownReports_;
 };
 
-}  // namespace
-
 TEST_F(FeeWindowTest, NewReceiptOfAStudentFillsPayerCodeAndHeads) {
     addReceipt(7, app_.gAcademicYear, fees::kPaid);
     frmFee* w = open(0, 5);
@@ -295,3 +293,5 @@ TEST_F(FeeWindowTest, UntitledWindowStartsWithoutAStudent) {
     window_->cmdSave_Click();
     EXPECT_EQ(count(QStringLiteral("SELECT studentid FROM feereciept")), 0);
 }
+
+}  // namespace

@@ -399,9 +399,12 @@ TEST_F(GenReportTest, ResizeKeepsTheViewerAndButtonsToTheEdges) {
 TEST_F(GenReportTest, DefaultSizeShowsEveryCaption) {
     for (QWidget* w : window_->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->objectName().isEmpty()) continue;
-        if (qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QRadioButton*>(w))
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w) || qobject_cast<QRadioButton*>(w)) {
             EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
-        if (auto* label = qobject_cast<QLabel*>(w)) EXPECT_GE(label->width(), label->minimumSizeHint().width());
+        }
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            EXPECT_GE(label->width(), label->minimumSizeHint().width());
+        }
     }
     const QRect frame = child<QGroupBox>("Frame1")->geometry();
     EXPECT_LE(frame.right(), window_->width());
