@@ -6,6 +6,7 @@
 #include "attendance/frmAttReport.h"
 #include "attendance/frmAttend.h"
 #include "attendance/frmAttendm.h"
+#include "classlists/ClassRowCleanUp.h"
 #include "classlists/frmKeyList.h"
 #include "classlists/frmPromotion.h"
 #include "classlists/frmRepKeyList.h"
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
     services.windows.insert(QStringLiteral("frmSchoolInfo"),
                             [](AppState& state, QWidget* parent) { return MakeSchoolInfoWindow(state, parent); });
     services.showInstitutionSheet = [](AppState& state) { ShowInstitutionSheet(state, mdiMain::instance()); };
+    services.clearOrphanClassRows = [](AppState& state) {
+        return classlists::PurgeOrphanClassRowsTold(state.db(), state.gAcademicYear);
+    };
     // The admission window: New Admissions and the Admission Register year lists.
     services.windows.insert(QStringLiteral("frmStudents"),
                             [](AppState& state, QWidget* parent) { return MakeStudentsWindow(state, parent); });

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/UserStore.h"
 #include "platform/runtime/VbRuntime.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Prompts.h"
 #include "shell/MainWindowServices.h"
@@ -16,7 +17,6 @@
 #include "shell/mdiMain.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -38,11 +38,6 @@ frmStudents::SaveStudentRecordFn& studentSaver() {
     return save;
 }
 
-std::function<void()>& studentBeep() {
-    static std::function<void()> beep = [] { QApplication::beep(); };
-    return beep;
-}
-
 bool admFlag(const QPushButton* button) { return vb::Val(button->property("Tag").toString()) != 0; }
 
 void admSetFlag(QPushButton* button, bool on) { button->setProperty("Tag", on ? QStringLiteral("1") : QStringLiteral("0")); }
@@ -50,8 +45,6 @@ void admSetFlag(QPushButton* button, bool on) { button->setProperty("Tag", on ? 
 }  // namespace
 
 void frmStudents::setSaveStudentRecord(SaveStudentRecordFn save) { studentSaver() = std::move(save); }
-
-void frmStudents::setBeep(std::function<void()> beep) { studentBeep() = std::move(beep); }
 
 bool frmStudents::SaveStudentRecord() {
     if (const SaveStudentRecordFn& replaced = studentSaver()) return replaced(*this);
@@ -390,7 +383,7 @@ void frmStudents::navigate(const QString& command) {
     if (set_.count() == 0) return;
     const bool step = command == QLatin1String("cmdNext") || command == QLatin1String("cmdPrev");
     if (mode_ != 1) {
-        if (step) studentBeep()();
+        if (step) ui::beep();
         return;
     }
     const int last = set_.position();

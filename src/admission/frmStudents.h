@@ -44,8 +44,6 @@ public:
     // back to the window's own.
     using SaveStudentRecordFn = std::function<bool(frmStudents& window)>;
     static void setSaveStudentRecord(SaveStudentRecordFn save);
-    // The beep of Next and Prev outside browse mode (QApplication::beep unless replaced).
-    static void setBeep(std::function<void()> beep);
 
     AppState& app() { return app_; }
     int mode() const { return mode_; }

@@ -32,4 +32,9 @@ qint32 PurgeOrphanClassRows(db::Database& db, const QString& academicYear) {
 
 QString PurgeMessage(qint32 count) { return QStringLiteral("Totally %1 mismatching entries are cleared").arg(count); }
 
+QString PurgeOrphanClassRowsTold(db::Database& db, const QString& academicYear) {
+    const qint32 cleared = PurgeOrphanClassRows(db, academicYear);
+    return cleared != 0 ? PurgeMessage(cleared) : QString();
+}
+
 }  // namespace classlists

@@ -23,4 +23,7 @@ qint32 PurgeOrphanClassRows(db::Database& db, const QString& academicYear);
 // The message for a clean-up that found rows: "Totally 3 mismatching entries are cleared".
 QString PurgeMessage(qint32 count);
 
+// The clean-up of the academic year with its message; empty when no row was found.
+QString PurgeOrphanClassRowsTold(db::Database& db, const QString& academicYear);
+
 }  // namespace classlists

@@ -1,6 +1,5 @@
 #include "settings/frmSchoolInfo.h"
 
-#include "classlists/ClassRowCleanUp.h"
 #include "platform/db/Database.h"
 #include "platform/kannada/KannadaTyping.h"
 #include "platform/ui/Prompts.h"
@@ -9,6 +8,7 @@
 #include "settings/SettingsError.h"
 #include "common/AppState.h"
 #include "common/BrowseForFolder.h"
+#include "shell/MainWindowServices.h"
 #include "settings/ColumnWidths.h"
 #include "settings/TypingLimit.h"
 #include "common/FileHelpers.h"
@@ -645,8 +645,10 @@ void frmSchoolInfo::setEditorOpen(bool open, bool disableWindow) {
 
 void frmSchoolInfo::cmdRefresh_Click() {
     try {
-        const qint32 cleared = classlists::PurgeOrphanClassRows(app_.db(), app_.gAcademicYear);
-        if (cleared != 0) ui::msgBox(classlists::PurgeMessage(cleared), ui::Buttons::Ok, ui::Icon::None, ui::kAppTitle, this);
+        const auto& clear = mainWindowServices().clearOrphanClassRows;
+        if (!clear) return;
+        const QString cleared = clear(app_);
+        if (!cleared.isEmpty()) ui::msgBox(cleared, ui::Buttons::Ok, ui::Icon::None, ui::kAppTitle, this);
     } catch (const db::Error& e) {
         ui::msgBox(QStringLiteral("No class row was cleared.\r\n") + e.message(), ui::Buttons::Ok, ui::Icon::Critical,
                    ui::kAppTitle, this);

@@ -42,6 +42,10 @@ struct MainWindowServices {
     std::function<void(AppState&, QWidget* mainWindow)> backup;
     // The institution information sheet.
     std::function<void(AppState&)> showInstitutionSheet;
+    // The settings window's hidden Refresh List: clears the class rows of students no longer in
+    // the register, for the academic year, and gives the message to show (empty when nothing was
+    // found). Throws db::Error.
+    std::function<QString(AppState&)> clearOrphanClassRows;
     // The receipt book of one student (its sid).
     std::function<void(AppState&, qint32 sid)> showFeeReceiptForm;
 };

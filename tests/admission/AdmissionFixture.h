@@ -7,6 +7,7 @@
 #include "admission/frmStudents.h"
 #include "common/AppState.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Beep.h"
 #include "platform/runtime/UserStore.h"
 #include "shell/MainWindowServices.h"
 #include "ScriptedPrompter.h"
@@ -35,7 +36,7 @@ protected:
         app_.gUserRights = 1;
         app_.gExt = 0;
         mainWindowServices() = MainWindowServices{};
-        frmStudents::setBeep([this] { ++beeps_; });
+        ui::setBeep([this] { ++beeps_; });
         auto& db = app_.db();
         db.execScript(QStringLiteral(
             "DELETE FROM native_district; DELETE FROM native_taluk; DELETE FROM Subjects; DELETE FROM Schemes;"
@@ -54,7 +55,7 @@ protected:
         app_.gRsStudent.close();
         admission::admissionStudents().clear();
         mainWindowServices() = MainWindowServices{};
-        frmStudents::setBeep(nullptr);
+        ui::setBeep({});
         frmStudents::setSaveStudentRecord(nullptr);
     }
 

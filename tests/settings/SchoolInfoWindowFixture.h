@@ -6,6 +6,7 @@
 
 #include "settings/frmSchoolInfo.h"
 #include "common/UserSettings.h"
+#include "shell/MainWindowServices.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -27,6 +28,7 @@ protected:
     }
     void TearDown() override {
         if (window_) delete window_;
+        mainWindowServices() = MainWindowServices{};
     }
 
     // Opens the window, on the given tab when one is named.

@@ -4,6 +4,7 @@
 #include "WholeTexts.h"
 
 #include "settings/frmSchoolInfo.h"
+#include "classlists/ClassRowCleanUp.h"
 #include "common/UserSettings.h"
 
 #include <QBuffer>
@@ -371,6 +372,9 @@ TEST_F(WindowTest, HiddenRefreshListClearsTheClassRowsOfDeletedStudents) {
         "INSERT INTO KeyList (AcYear, StudentID, cClass) VALUES ('2012-13', 9001, '1-A'), ('2012-13', 9002, '2'),"
         " ('2011-12', 9001, '1');"
         "INSERT INTO Attend (STD) VALUES (9001), (9003);"));
+    mainWindowServices().clearOrphanClassRows = [](AppState& state) {
+        return classlists::PurgeOrphanClassRowsTold(state.db(), state.gAcademicYear);
+    };
     open();
     QPushButton* refresh = child<QPushButton>("cmdRefresh");
     refresh->click();  // no user reaches it: the hidden button pressed as the program would
