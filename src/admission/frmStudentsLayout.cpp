@@ -52,6 +52,21 @@ void admPut(QGridLayout* grid, int row, int column, const QString& caption, QWid
     grid->addWidget(control, row, column * 2 + 1, 1, span);
 }
 
+// A text box with its caption in a grid row, on the grid's frame.
+QLineEdit* admTextAt(QGridLayout* grid, int row, int column, const QString& caption, const char* name, int span = 1) {
+    QLineEdit* box = admText(grid->parentWidget(), name);
+    admPut(grid, row, column, caption, box, span);
+    return box;
+}
+
+// A list with its caption in a grid row, on the grid's frame.
+QComboBox* admListAt(QGridLayout* grid, int row, int column, const QString& caption, const char* name, bool editable,
+                     const QStringList& entries = {}, const QString& initial = QString()) {
+    QComboBox* list = admList(grid->parentWidget(), name, editable, entries, initial);
+    admPut(grid, row, column, caption, list);
+    return list;
+}
+
 void admPair(QWidget* parent, QRadioButton* (&pair)[2], const char* name, const QString& first,
              const QString& second, QHBoxLayout* row) {
     auto* group = new QWidget(parent);
@@ -187,10 +202,9 @@ QWidget* frmStudents::buildPersonalTab() {
     fraStuInfo = admFrame(page, "fraStuInfo", QString());
     auto* grid = admGrid(fraStuInfo);
     admPut(grid, 0, 0, QStringLiteral("Sex"), admPairBox(fraStuInfo, optSex, "optSex", QStringLiteral("Male"), QStringLiteral("Female")));
-    lstHandicap = admList(fraStuInfo, "lstHandicap", false,
-                          {QStringLiteral("No"), QStringLiteral("Blind"), QStringLiteral("Deaf - Dumb"),
-                           QStringLiteral("Ortho"), QStringLiteral("Dyslexia"), QStringLiteral("Other")});
-    admPut(grid, 0, 1, QStringLiteral("Handicap"), lstHandicap);
+    lstHandicap = admListAt(grid, 0, 1, QStringLiteral("Handicap"), "lstHandicap", false,
+                            {QStringLiteral("No"), QStringLiteral("Blind"), QStringLiteral("Deaf - Dumb"),
+                             QStringLiteral("Ortho"), QStringLiteral("Dyslexia"), QStringLiteral("Other")});
 
     auto* dobRow = new QWidget(fraStuInfo);
     auto* dobLayout = new QHBoxLayout(dobRow);
@@ -207,35 +221,26 @@ QWidget* frmStudents::buildPersonalTab() {
     txtDateWords->setReadOnly(true);
     admPut(grid, 1, 1, QStringLiteral("In Words"), txtDateWords);
 
-    txtBirthPlace = admText(fraStuInfo, "txtBirthPlace");
-    admPut(grid, 2, 0, QStringLiteral("Birth Place"), txtBirthPlace);
-    txtTown = admText(fraStuInfo, "txtTown");
-    admPut(grid, 2, 1, QStringLiteral("Town"), txtTown);
-    lstDistrict = admList(fraStuInfo, "lstDistrict", true);
-    admPut(grid, 3, 0, QStringLiteral("District"), lstDistrict);
-    lstTaluk = admList(fraStuInfo, "lstTaluk", true);
-    admPut(grid, 3, 1, QStringLiteral("Taluk"), lstTaluk);
+    txtBirthPlace = admTextAt(grid, 2, 0, QStringLiteral("Birth Place"), "txtBirthPlace");
+    txtTown = admTextAt(grid, 2, 1, QStringLiteral("Town"), "txtTown");
+    lstDistrict = admListAt(grid, 3, 0, QStringLiteral("District"), "lstDistrict", true);
+    lstTaluk = admListAt(grid, 3, 1, QStringLiteral("Taluk"), "lstTaluk", true);
     txtNationality = admText(fraStuInfo, "txtNationality");
     txtNationality->setText(QStringLiteral("Indian"));
     admPut(grid, 4, 0, QStringLiteral("Nationality"), txtNationality);
-    lstReligion = admList(fraStuInfo, "lstReligion", true,
-                          {QStringLiteral("Hindu"), QStringLiteral("Muslim"), QStringLiteral("Cristian "),
-                           QStringLiteral("Buddist"), QStringLiteral("Jain"), QStringLiteral("Sikh"),
-                           QStringLiteral("Others")},
-                          QStringLiteral("Hindu"));
-    admPut(grid, 4, 1, QStringLiteral("Religion"), lstReligion);
-    lstCaste = admList(fraStuInfo, "lstCaste", true);
-    admPut(grid, 5, 0, QStringLiteral("Caste"), lstCaste);
-    lstCategory = admList(fraStuInfo, "lstCategory", false,
-                          {QStringLiteral("None"), QStringLiteral("SC"), QStringLiteral("ST"), QStringLiteral("I"),
-                           QStringLiteral("IIA"), QStringLiteral("IIB"), QStringLiteral("IIIA"),
-                           QStringLiteral("IIIB"), QStringLiteral("General")});
-    admPut(grid, 5, 1, QStringLiteral("Category"), lstCategory);
-    lstMotherTounge = admList(fraStuInfo, "lstMotherTounge", true, {QStringLiteral("Kannada"), QStringLiteral("Hindi")},
-                              QStringLiteral("Kannada"));
-    admPut(grid, 6, 0, QStringLiteral("Mother Tongue"), lstMotherTounge);
-    txtSpokenLang = admText(fraStuInfo, "txtSpokenLang");
-    admPut(grid, 6, 1, QStringLiteral("Other Languages"), txtSpokenLang);
+    lstReligion = admListAt(grid, 4, 1, QStringLiteral("Religion"), "lstReligion", true,
+                            {QStringLiteral("Hindu"), QStringLiteral("Muslim"), QStringLiteral("Cristian "),
+                             QStringLiteral("Buddist"), QStringLiteral("Jain"), QStringLiteral("Sikh"),
+                             QStringLiteral("Others")},
+                            QStringLiteral("Hindu"));
+    lstCaste = admListAt(grid, 5, 0, QStringLiteral("Caste"), "lstCaste", true);
+    lstCategory = admListAt(grid, 5, 1, QStringLiteral("Category"), "lstCategory", false,
+                            {QStringLiteral("None"), QStringLiteral("SC"), QStringLiteral("ST"), QStringLiteral("I"),
+                             QStringLiteral("IIA"), QStringLiteral("IIB"), QStringLiteral("IIIA"),
+                             QStringLiteral("IIIB"), QStringLiteral("General")});
+    lstMotherTounge = admListAt(grid, 6, 0, QStringLiteral("Mother Tongue"), "lstMotherTounge", true,
+                                {QStringLiteral("Kannada"), QStringLiteral("Hindi")}, QStringLiteral("Kannada"));
+    txtSpokenLang = admTextAt(grid, 6, 1, QStringLiteral("Other Languages"), "txtSpokenLang");
     lstRes = admList(fraStuInfo, "lstRes", false,
                      {QStringLiteral("None"), QStringLiteral("Handicapped"), QStringLiteral("Ex-Military"),
                       QStringLiteral("State/ National Level sports award winner"),
@@ -255,14 +260,10 @@ QWidget* frmStudents::buildPersonalTab() {
 
     fraFitness = admFrame(page, "fraFitness", QStringLiteral("Health Information"));
     auto* fit = admGrid(fraFitness);
-    txtHeight = admText(fraFitness, "txtHeight");
-    admPut(fit, 0, 0, QStringLiteral("Height (cm)"), txtHeight);
-    txtWeight = admText(fraFitness, "txtWeight");
-    admPut(fit, 0, 1, QStringLiteral("Weight (kg)"), txtWeight);
-    txtBlood = admText(fraFitness, "txtBlood");
-    admPut(fit, 0, 2, QStringLiteral("Blood Group"), txtBlood);
-    txtHealthInfo = admText(fraFitness, "txtHealthInfo");
-    admPut(fit, 1, 0, QStringLiteral("Other Info"), txtHealthInfo, 5);
+    txtHeight = admTextAt(fit, 0, 0, QStringLiteral("Height (cm)"), "txtHeight");
+    txtWeight = admTextAt(fit, 0, 1, QStringLiteral("Weight (kg)"), "txtWeight");
+    txtBlood = admTextAt(fit, 0, 2, QStringLiteral("Blood Group"), "txtBlood");
+    txtHealthInfo = admTextAt(fit, 1, 0, QStringLiteral("Other Info"), "txtHealthInfo", 5);
 
     auto* upper = new QHBoxLayout;
     upper->addWidget(fraStuInfo, 1);
@@ -283,20 +284,13 @@ QWidget* frmStudents::buildAddressTab() {
                             QComboBox*& stateList, QLineEdit*& pinBox, QLineEdit*& phoneBox, QLineEdit*& emailBox) {
         QGroupBox* frame = admFrame(page, frameName, caption);
         auto* g = admGrid(frame);
-        addressBox = admText(frame, address);
-        admPut(g, 0, 0, QStringLiteral("Address"), addressBox);
-        talukList = admList(frame, taluk, true);
-        admPut(g, 1, 0, QStringLiteral("Taluk"), talukList);
-        districtList = admList(frame, district, true);
-        admPut(g, 2, 0, QStringLiteral("District"), districtList);
-        stateList = admList(frame, state, true, {}, QStringLiteral("Karnataka"));
-        admPut(g, 3, 0, QStringLiteral("State"), stateList);
-        pinBox = admText(frame, pin);
-        admPut(g, 4, 0, QStringLiteral("PIN"), pinBox);
-        phoneBox = admText(frame, phone);
-        admPut(g, 5, 0, QStringLiteral("Mobile"), phoneBox);
-        emailBox = admText(frame, email);
-        admPut(g, 6, 0, QStringLiteral("E-mail"), emailBox);
+        addressBox = admTextAt(g, 0, 0, QStringLiteral("Address"), address);
+        talukList = admListAt(g, 1, 0, QStringLiteral("Taluk"), taluk, true);
+        districtList = admListAt(g, 2, 0, QStringLiteral("District"), district, true);
+        stateList = admListAt(g, 3, 0, QStringLiteral("State"), state, true, {}, QStringLiteral("Karnataka"));
+        pinBox = admTextAt(g, 4, 0, QStringLiteral("PIN"), pin);
+        phoneBox = admTextAt(g, 5, 0, QStringLiteral("Mobile"), phone);
+        emailBox = admTextAt(g, 6, 0, QStringLiteral("E-mail"), email);
         return frame;
     };
     fraPerm = addressFrame("fraPerm", QStringLiteral("Permanent"), "txtPAddress", "lstPTaluk", "lstPDistrict",
@@ -316,14 +310,10 @@ QWidget* frmStudents::buildAddressTab() {
     grid->addWidget(optGuardian, 1, 0);
     fraGuardian = admFrame(page, "fraGuardian", QString());
     auto* g = admGrid(fraGuardian);
-    txtGuardian = admText(fraGuardian, "txtGuardian");
-    admPut(g, 0, 0, QStringLiteral("Name"), txtGuardian);
-    txtGPhone = admText(fraGuardian, "txtGPhone");
-    admPut(g, 0, 1, QStringLiteral("Phone"), txtGPhone);
-    txtGAddress = admText(fraGuardian, "txtGAddress");
-    admPut(g, 1, 0, QStringLiteral("Address"), txtGAddress);
-    txtGEmail = admText(fraGuardian, "txtGEmail");
-    admPut(g, 1, 1, QStringLiteral("E-mail"), txtGEmail);
+    txtGuardian = admTextAt(g, 0, 0, QStringLiteral("Name"), "txtGuardian");
+    txtGPhone = admTextAt(g, 0, 1, QStringLiteral("Phone"), "txtGPhone");
+    txtGAddress = admTextAt(g, 1, 0, QStringLiteral("Address"), "txtGAddress");
+    txtGEmail = admTextAt(g, 1, 1, QStringLiteral("E-mail"), "txtGEmail");
     fraGuardian->setEnabled(false);
     grid->addWidget(fraGuardian, 2, 0, 1, 3);
     grid->setColumnStretch(0, 1);
@@ -343,17 +333,13 @@ QWidget* frmStudents::buildFamilyTab() {
                            QLineEdit*& knameBox, QComboBox*& livingList, QLineEdit*& qualiBox, QLineEdit*& jobBox) {
         QGroupBox* frame = admFrame(page, frameName, caption);
         auto* g = admGrid(frame);
-        nameBox = admText(frame, name);
-        admPut(g, 0, 0, QStringLiteral("Name"), nameBox);
+        nameBox = admTextAt(g, 0, 0, QStringLiteral("Name"), name);
         knameBox = admText(frame, kname);
         knameBox->setFont(kannadaFont);
         admPut(g, 1, 0, QStringLiteral("Name (Kannada)"), knameBox);
-        livingList = admList(frame, livingName, false, living);
-        admPut(g, 2, 0, QStringLiteral("Living"), livingList);
-        qualiBox = admText(frame, quali);
-        admPut(g, 3, 0, QStringLiteral("Qualification"), qualiBox);
-        jobBox = admText(frame, job);
-        admPut(g, 4, 0, QStringLiteral("Profession"), jobBox);
+        livingList = admListAt(g, 2, 0, QStringLiteral("Living"), livingName, false, living);
+        qualiBox = admTextAt(g, 3, 0, QStringLiteral("Qualification"), quali);
+        jobBox = admTextAt(g, 4, 0, QStringLiteral("Profession"), job);
         return frame;
     };
     fraFather = parentFrame("fraFather", QStringLiteral("Father"), "txtFather", "txtTande", "optfLiving",
@@ -389,39 +375,30 @@ QWidget* frmStudents::buildQualificationTab() {
     layout->setContentsMargins(4, 4, 4, 4);
     fraEdu = admFrame(page, "fraEdu", QStringLiteral("Previous Qualifying Examination"));
     auto* g = admGrid(fraEdu);
-    txtPrevClass = admList(fraEdu, "txtPrevClass", false,
-                           {QStringLiteral("SSLC"), QStringLiteral("CBSC"), QStringLiteral("ICSE"), QStringLiteral("Others")});
-    admPut(g, 0, 0, QStringLiteral("Board"), txtPrevClass);
-    txtClsStudied = admText(fraEdu, "txtClsStudied");
-    admPut(g, 0, 1, QStringLiteral("Class Studied"), txtClsStudied);
-    txtLastSchool = admText(fraEdu, "txtLastSchool");
-    admPut(g, 1, 0, QStringLiteral("Institution Last Studied"), txtLastSchool, 3);
-    txtSSLCReg = admText(fraEdu, "txtSSLCReg");
-    admPut(g, 2, 0, QStringLiteral("Register Number"), txtSSLCReg);
-    txtSSLCYr = admText(fraEdu, "txtSSLCYr");
-    admPut(g, 2, 1, QStringLiteral("Year /Month of Passing"), txtSSLCYr);
-    lstStudyMedium = admList(fraEdu, "lstStudyMedium", true,
-                             {QStringLiteral("Kannada"), QStringLiteral("English"), QStringLiteral("Hindi"), QStringLiteral("Urdu")},
-                             QStringLiteral("Kannada"));
-    admPut(g, 3, 0, QStringLiteral("Medium of Instruction"), lstStudyMedium);
+    txtPrevClass = admListAt(g, 0, 0, QStringLiteral("Board"), "txtPrevClass", false,
+                             {QStringLiteral("SSLC"), QStringLiteral("CBSC"), QStringLiteral("ICSE"), QStringLiteral("Others")});
+    txtClsStudied = admTextAt(g, 0, 1, QStringLiteral("Class Studied"), "txtClsStudied");
+    txtLastSchool = admTextAt(g, 1, 0, QStringLiteral("Institution Last Studied"), "txtLastSchool", 3);
+    txtSSLCReg = admTextAt(g, 2, 0, QStringLiteral("Register Number"), "txtSSLCReg");
+    txtSSLCYr = admTextAt(g, 2, 1, QStringLiteral("Year /Month of Passing"), "txtSSLCYr");
+    lstStudyMedium = admListAt(g, 3, 0, QStringLiteral("Medium of Instruction"), "lstStudyMedium", true,
+                               {QStringLiteral("Kannada"), QStringLiteral("English"), QStringLiteral("Hindi"),
+                                QStringLiteral("Urdu")},
+                               QStringLiteral("Kannada"));
     chkEligible2Promote = new QCheckBox(QStringLiteral("Eligible for Promotion"), fraEdu);
     chkEligible2Promote->setObjectName(QStringLiteral("chkEligible2Promote"));
     g->addWidget(chkEligible2Promote, 3, 2, 1, 2);
-    txtTCNumber = admText(fraEdu, "txtTCNumber");
-    admPut(g, 4, 0, QStringLiteral("TC Number"), txtTCNumber);
+    txtTCNumber = admTextAt(g, 4, 0, QStringLiteral("TC Number"), "txtTCNumber");
     dtpTCDate = new ui::DateBox(fraEdu, QStringLiteral("dtpTCDate"), QDate(1970, 1, 1), true);
     admPut(g, 4, 1, QStringLiteral("TC Date"), dtpTCDate);
-    txtMarks = admText(fraEdu, "txtMarks");
-    admPut(g, 5, 0, QStringLiteral("Marks Obtained"), txtMarks);
-    txtMaxMarks = admText(fraEdu, "txtMaxMarks");
-    admPut(g, 5, 1, QStringLiteral("Out of"), txtMaxMarks);
+    txtMarks = admTextAt(g, 5, 0, QStringLiteral("Marks Obtained"), "txtMarks");
+    txtMaxMarks = admTextAt(g, 5, 1, QStringLiteral("Out of"), "txtMaxMarks");
     txtPercentage = admText(fraEdu, "txtPercentage");
     txtPercentage->setReadOnly(true);
     admPut(g, 6, 0, QStringLiteral("Percentage"), txtPercentage);
     admPut(g, 6, 1, QStringLiteral("Session"),
            admPairBox(fraEdu, optSession, "optSession", QStringLiteral("&Annual Exam"), QStringLiteral("&Supplimentry Exam")));
-    txtCrafts = admText(fraEdu, "txtCrafts");
-    admPut(g, 7, 0, QStringLiteral("Crafts"), txtCrafts, 3);
+    txtCrafts = admTextAt(g, 7, 0, QStringLiteral("Crafts"), "txtCrafts", 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setRowStretch(8, 1);
@@ -438,8 +415,7 @@ QWidget* frmStudents::buildAdmissionTab() {
     chkTransfer = new QCheckBox(QStringLiteral("Transfer to External Admission Register"), fraOffice);
     chkTransfer->setObjectName(QStringLiteral("chkTransfer"));
     g->addWidget(chkTransfer, 0, 0, 1, 4);
-    txtRegNo = admText(fraOffice, "txtRegNo");
-    admPut(g, 1, 0, QStringLiteral("Register No"), txtRegNo);
+    txtRegNo = admTextAt(g, 1, 0, QStringLiteral("Register No"), "txtRegNo");
     // The register numbers of a whole year from the admission numbers: no command shows it.
     cmdAutoNo = admButton(fraOffice, "cmdAutoNo", QStringLiteral("Reg No"), QStringLiteral("Set Student Register Number"));
     cmdAutoNo->hide();
@@ -447,24 +423,21 @@ QWidget* frmStudents::buildAdmissionTab() {
     dtpDateAdmit = new ui::DateBox(fraOffice, QStringLiteral("dtpDateAdmit"), QDate(1960, 1, 2), true);
     admPut(g, 1, 1, QStringLiteral("Admition Date"), dtpDateAdmit);
     admPut(g, 2, 0, QStringLiteral("Admitted To"), admPairBox(fraOffice, optClass, "optClass", QStringLiteral("PU I"), QStringLiteral("PU II")));
-    lstMediumAdmitted = admList(fraOffice, "lstMediumAdmitted", false, {QStringLiteral("Kannada"), QStringLiteral("English")});
-    admPut(g, 2, 1, QStringLiteral("Instruction Medium"), lstMediumAdmitted);
+    lstMediumAdmitted = admListAt(g, 2, 1, QStringLiteral("Instruction Medium"), "lstMediumAdmitted", false,
+                                  {QStringLiteral("Kannada"), QStringLiteral("English")});
     admPut(g, 3, 0, QStringLiteral("Admission Status"),
            admPairBox(fraOffice, optAdmType, "optAdmType", QStringLiteral("Finalised"), QStringLiteral("Temporary")));
     chkMan = new QCheckBox(QStringLiteral("Management Seat"), fraOffice);
     chkMan->setObjectName(QStringLiteral("chkMan"));
     g->addWidget(chkMan, 3, 2, 1, 2);
-    lstLang1 = admList(fraOffice, "lstLang1", false);
-    admPut(g, 4, 0, QStringLiteral("Language 1"), lstLang1);
-    lstLang2 = admList(fraOffice, "lstLang2", false);
-    admPut(g, 4, 1, QStringLiteral("Language 2"), lstLang2);
+    lstLang1 = admListAt(g, 4, 0, QStringLiteral("Language 1"), "lstLang1", false);
+    lstLang2 = admListAt(g, 4, 1, QStringLiteral("Language 2"), "lstLang2", false);
     lstScheme = admList(fraOffice, "lstScheme", false);
     admPut(g, 5, 0, QStringLiteral("Combination"), lstScheme, 3);
-    lstFeeCode = admList(fraOffice, "lstFeeCode", false);
-    admPut(g, 6, 0, QStringLiteral("Fee Code"), lstFeeCode);
-    lstExtra = admList(fraOffice, "lstExtra", true, {QStringLiteral("None"), QStringLiteral("NSS"), QStringLiteral("NCC")},
-                       QStringLiteral("None"));
-    admPut(g, 6, 1, QStringLiteral("Extra Activities"), lstExtra);
+    lstFeeCode = admListAt(g, 6, 0, QStringLiteral("Fee Code"), "lstFeeCode", false);
+    lstExtra = admListAt(g, 6, 1, QStringLiteral("Extra Activities"), "lstExtra", true,
+                         {QStringLiteral("None"), QStringLiteral("NSS"), QStringLiteral("NCC")},
+                         QStringLiteral("None"));
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
@@ -476,12 +449,9 @@ QWidget* frmStudents::buildAdmissionTab() {
 
     fraFinalTC = admFrame(page, "fraFinalTC", QStringLiteral("On completion of Pupils Education these fields will be visible"));
     auto* tc = admGrid(fraFinalTC);
-    txtFinalTCNo = admText(fraFinalTC, "txtFinalTCNo");
-    admPut(tc, 0, 0, QStringLiteral("TC Number"), txtFinalTCNo);
-    txtFinalTCDate = admText(fraFinalTC, "txtFinalTCDate");
-    admPut(tc, 0, 1, QStringLiteral("Org TC Issued on"), txtFinalTCDate);
-    txtLastClass = admText(fraFinalTC, "txtLastClass");
-    admPut(tc, 0, 2, QStringLiteral("Last Class Studied"), txtLastClass);
+    txtFinalTCNo = admTextAt(tc, 0, 0, QStringLiteral("TC Number"), "txtFinalTCNo");
+    txtFinalTCDate = admTextAt(tc, 0, 1, QStringLiteral("Org TC Issued on"), "txtFinalTCDate");
+    txtLastClass = admTextAt(tc, 0, 2, QStringLiteral("Last Class Studied"), "txtLastClass");
     for (QLineEdit* box : {txtFinalTCNo, txtFinalTCDate, txtLastClass}) box->setReadOnly(true);
 
     layout->addLayout(admitRow);
