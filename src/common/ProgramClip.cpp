@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QMovie>
 
-QMovie* PlayProgramClip(QLabel* animation, const QString& fileName) {
+QMovie* PlayProgramClip(QLabel* animation, const QString& fileName, ClipRepeat repeat) {
     animation->show();
     QMovie* clip = animation->movie();
     if (!clip) {
@@ -14,7 +14,7 @@ QMovie* PlayProgramClip(QLabel* animation, const QString& fileName) {
         if (path.isEmpty()) return nullptr;
         // QMovie knows the clip by its content, whatever its name says.
         clip = new QMovie(path, QByteArray(), animation);
-        QObject::connect(clip, &QMovie::finished, clip, &QMovie::start);  // an endless loop
+        if (repeat == ClipRepeat::Endless) QObject::connect(clip, &QMovie::finished, clip, &QMovie::start);
         animation->setMovie(clip);
     }
     clip->start();
@@ -24,4 +24,12 @@ QMovie* PlayProgramClip(QLabel* animation, const QString& fileName) {
 void StopProgramClip(QLabel* animation) {
     if (QMovie* clip = animation->movie()) clip->stop();
     animation->hide();
+}
+
+void CloseProgramClip(QLabel* animation) {
+    QMovie* clip = animation->movie();
+    if (!clip) return;
+    clip->stop();
+    animation->setMovie(nullptr);
+    clip->deleteLater();
 }

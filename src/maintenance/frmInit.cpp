@@ -12,7 +12,7 @@
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/Prompts.h"
 #include "common/AppState.h"
-#include "common/FileHelpers.h"
+#include "common/ProgramClip.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMovie>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -301,19 +300,10 @@ void frmInit::cmdNext_Click() {
 }
 
 void frmInit::playAnimation(bool on) {
-    if (!on) {
-        if (movie_) movie_->stop();
-        Animation1_->hide();
-        return;
-    }
-    Animation1_->show();
-    const QString clip = FindIgnoringCase(paths::programFolder() + QStringLiteral("/net.dat"));
-    if (clip.isEmpty()) return;
-    if (!movie_) {
-        movie_ = new QMovie(clip, QByteArray(), this);
-        Animation1_->setMovie(movie_);
-    }
-    movie_->start();
+    if (on)
+        PlayProgramClip(Animation1_, QStringLiteral("net.dat"), ClipRepeat::AsMade);
+    else
+        StopProgramClip(Animation1_);
 }
 
 void frmInit::saveDetails() {

@@ -12,7 +12,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMovie;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -91,6 +90,5 @@ private:
     QLabel* lblProg_;
     QProgressBar* ProgressBar1_;
     QLabel* Animation1_;
-    QMovie* movie_ = nullptr;
     QTimer* Timer1_;
 };

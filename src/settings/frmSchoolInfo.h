@@ -27,7 +27,6 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QMovie;
 class QPlainTextEdit;
 class LimitedTextBox;
 class QPushButton;
@@ -147,7 +146,6 @@ private:
     // download ends here (its closing steps are left to the caller).
     std::optional<QString> fetchFeeFile(QLabel* animation, const QString& path);
     void setDownloadRunning(bool running);
-    void playClip(QLabel* animation);
     void endDownload();
     int collegeType() const;
     AppState& app_;
@@ -164,7 +162,6 @@ private:
     bool downloading_ = false;
     bool requestRunning_ = false;
     bool cancelRequested_ = false;
-    QMovie* clip_ = nullptr;  // the net.dat clip of the download under way
 
     QTabWidget* SSTab1_ = nullptr;
     QPushButton* cmdNewCourse_ = nullptr;

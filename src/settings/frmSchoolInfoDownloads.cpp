@@ -7,18 +7,16 @@
 #include "platform/db/Database.h"
 #include "platform/net/Download.h"
 #include "platform/net/NetSettings.h"
-#include "platform/runtime/AppPaths.h"
 #include "platform/ui/Prompts.h"
 #include "settings/FeeDownloads.h"
 #include "settings/SettingsError.h"
 #include "common/AppState.h"
-#include "common/FileHelpers.h"
+#include "common/ProgramClip.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QMovie>
 #include <QPushButton>
 #include <QTimer>
 
@@ -43,24 +41,13 @@ void frmSchoolInfo::setDownloadRunning(bool running) {
         w->setEnabled(!running);
 }
 
-void frmSchoolInfo::playClip(QLabel* animation) {
-    animation->show();
-    const QString clip = FindIgnoringCase(paths::programFolder() + QStringLiteral("/net.dat"));
-    if (clip.isEmpty()) return;
-    // QMovie knows the clip by its content, whatever its name says.
-    clip_ = new QMovie(clip, QByteArray(), this);
-    connect(clip_, &QMovie::finished, clip_, &QMovie::start);  // an endless loop
-    animation->setMovie(clip_);
-    clip_->start();
-}
-
 std::optional<QString> frmSchoolInfo::fetchFeeFile(QLabel* animation, const QString& path) {
     downloading_ = true;
     cancelRequested_ = false;
     // From here until the answer is in, the close box stops the request instead of closing.
     requestRunning_ = true;
     setDownloadRunning(true);
-    playClip(animation);
+    PlayProgramClip(animation, QStringLiteral("net.dat"));
     lblSync_->setText(QStringLiteral("Checking server connection"));
     QApplication::processEvents();
 
@@ -93,13 +80,7 @@ std::optional<QString> frmSchoolInfo::fetchFeeFile(QLabel* animation, const QStr
 
 void frmSchoolInfo::endDownload() {
     QTimer::singleShot(restPauseMs, this, [this] {
-        if (clip_) {
-            clip_->stop();
-            for (QLabel* animation : {Animation1_, Animation2_})
-                if (animation->movie() == clip_) animation->setMovie(nullptr);
-            clip_->deleteLater();
-            clip_ = nullptr;
-        }
+        for (QLabel* animation : {Animation1_, Animation2_}) CloseProgramClip(animation);
         lblSync_->setText(kRestingCaption);
         setDownloadRunning(false);
         downloading_ = false;
