@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -230,6 +231,43 @@ TEST_F(BackupTest, AnEmptyPhotoFolderMeansThePhotoFolderOfTheDataFolder) {
     ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
     EXPECT_TRUE(r.photos);
     EXPECT_EQ(archive::memberNames(backup(QStringLiteral("PHOTO.zip"))), QStringList{QStringLiteral("Photo/101.jpg")});
+}
+
+TEST_F(BackupTest, TwoBackupsInARowStoreEveryPhotoAndDropDeletedOnes) {
+    // Photo-like bytes that would shrink a great deal if they were deflated.
+    write(app_.gPhotoFolder + QStringLiteral("/102.jpg"), QByteArray(20000, 'a'));
+    write(app_.gPhotoFolder + QStringLiteral("/2015/7.jpg"), QByteArray(20000, 'b'));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1) {
+            ASSERT_TRUE(QFile::remove(app_.gPhotoFolder + QStringLiteral("/102.jpg")));
+            write(app_.gPhotoFolder + QStringLiteral("/2015/7.jpg"), QByteArray(30000, 'c'));
+            write(app_.gPhotoFolder + QStringLiteral("/103.jpg"), QByteArray(20000, 'd'));
+        }
+        prompts_.setNextAnswer(ui::Answer::No);
+        const BackupResult r = RunBackup(app_, ui_);
+        ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
+        ASSERT_TRUE(r.photos);
+
+        QProcess sevenZip;
+        sevenZip.start(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), backup(QStringLiteral("PHOTO.zip"))});
+        ASSERT_TRUE(sevenZip.waitForFinished(30000));
+        QStringList members;
+        QStringList methods;
+        for (const QByteArray& line : sevenZip.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("Path = Photo")) members << QString::fromUtf8(line.mid(7).trimmed());
+            if (line.startsWith("Method = ")) methods << QString::fromUtf8(line.mid(9).trimmed());
+        }
+        members.sort();
+        EXPECT_EQ(members.join(u' ').toStdString(),
+                  round == 0 ? "Photo/101.jpg Photo/102.jpg Photo/2015/7.jpg" : "Photo/101.jpg Photo/103.jpg Photo/2015/7.jpg");
+        EXPECT_EQ(methods.join(u' ').toStdString(), "Store Store Store");
+    }
+    const QString out = folders_.root() + QStringLiteral("/7.jpg");
+    archive::extractMember(backup(QStringLiteral("PHOTO.zip")), QStringLiteral("7.jpg"), QString(), out);
+    QFile extracted(out);
+    ASSERT_TRUE(extracted.open(QIODevice::ReadOnly));
+    EXPECT_EQ(extracted.readAll(), QByteArray(30000, 'c'));
 }
 
 TEST_F(BackupTest, AFailedPhotoStepKeepsTheDatabaseArchiveAndGoesOn) {

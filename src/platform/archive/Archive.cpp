@@ -47,6 +47,19 @@ ArchiveHandle openArchive(const QString& path, int flags) {
     return ArchiveHandle(za);
 }
 
+// Opens the archive to be written anew: whatever it held before is dropped, so members stored
+// once are not deflated again and files gone from a folder leave the archive too. A file there
+// that is not an archive is refused rather than written over.
+ArchiveHandle openForRewrite(const QString& path) {
+    if (QFileInfo::exists(path)) openArchive(path, ZIP_RDONLY);
+    return openArchive(path, ZIP_CREATE | ZIP_TRUNCATE);
+}
+
+void storeUncompressed(zip_t* za, const QString& archivePath, zip_int64_t index) {
+    if (zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0)
+        fail(archivePath, archiveMessage(za));
+}
+
 // Writes the archive out; zip_close replaces the file only once the new one is complete.
 // The archive is the user's alone.
 void closeArchive(ArchiveHandle& za, const QString& path) {
@@ -109,11 +122,9 @@ void addFile(const QString& archivePath, const QString& file, const QString& mem
              const QString& password, const std::optional<QString>& comment) {
     if (!QFileInfo(file).isFile())
         fail(archivePath, QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(file)));
-    ArchiveHandle za = openArchive(archivePath, ZIP_CREATE);
-    const zip_int64_t index = addOne(za.get(), archivePath, file, memberName, password);
+    ArchiveHandle za = openForRewrite(archivePath);
     // Stored as it is: an encrypted database does not compress, and deflating it only costs time.
-    if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0)
-        fail(archivePath, archiveMessage(za.get()));
+    storeUncompressed(za.get(), archivePath, addOne(za.get(), archivePath, file, memberName, password));
     if (comment) setComment(za.get(), archivePath, *comment);
     closeArchive(za, archivePath);
 }
@@ -126,7 +137,7 @@ int addFolder(const QString& archivePath, const QString& folder, const QString& 
         fail(archivePath, QStringLiteral("Folder not found: %1").arg(QDir::toNativeSeparators(folder)));
     QString top = QFileInfo(dir.absolutePath()).fileName();
     if (top.isEmpty()) top = QStringLiteral("root");
-    ArchiveHandle za = openArchive(archivePath, ZIP_CREATE);
+    ArchiveHandle za = openForRewrite(archivePath);
     int added = 0;
     QDirIterator it(dir.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -135,7 +146,8 @@ int addFolder(const QString& archivePath, const QString& folder, const QString& 
         const QString file = it.next();
         // An archive kept inside the folder it archives is not added to itself.
         if (QFileInfo(file).absoluteFilePath() == archiveAbsolute) continue;
-        addOne(za.get(), archivePath, file, top + u'/' + dir.relativeFilePath(file), password);
+        // Photos are JPEG files already: deflating them gains about one per cent for thirty times the time.
+        storeUncompressed(za.get(), archivePath, addOne(za.get(), archivePath, file, top + u'/' + dir.relativeFilePath(file), password));
         ++added;
     }
     closeArchive(za, archivePath);

@@ -22,16 +22,16 @@ public:
 
 // Every archive written and every file extracted is owner-only.
 //
-// Adds file to the archive as memberName (no folder part), stored without compression (the files
-// archived this way are encrypted databases, which do not compress), replacing a member of that
-// name; the archive is created when it does not exist. With a password the member is encrypted with
+// Writes the archive anew with file as its one member memberName (no folder part), stored without
+// compression (the files archived this way are encrypted databases, which do not compress); an
+// existing archive is replaced, a file there that is not an archive is refused. With a password the member is encrypted with
 // AES-256. A comment, when given, becomes the archive comment (UTF-8, at most 65535 bytes).
 void addFile(const QString& archivePath, const QString& file, const QString& memberName,
              const QString& password = QString(), const std::optional<QString>& comment = std::nullopt);
 
-// Adds every file under folder, with its sub-folders, under the folder's own name
-// ("Photo/1.jpg"), replacing members of the same names; the archive is created when missing.
-// Returns the number of files added. An empty folder name is refused, as a missing folder is.
+// Writes the archive anew with every file under folder, with its sub-folders, under the folder's
+// own name ("Photo/1.jpg"), each stored without compression; members of files no longer in the
+// folder are gone, a file there that is not an archive is refused. Returns the number of files added. An empty folder name is refused, as a missing folder is.
 int addFolder(const QString& archivePath, const QString& folder, const QString& password = QString());
 
 // Extracts the one member whose name without folders matches memberName (letter case ignored)

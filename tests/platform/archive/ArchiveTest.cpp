@@ -169,7 +169,7 @@ TEST_F(ArchiveTest, FolderArchiveWithoutPasswordIsReadByPython) {
     write(QStringLiteral("Photo/2012/7.jpg"), "seven");
     const QString zip = path(QStringLiteral("PHOTO.zip"));
     EXPECT_EQ(archive::addFolder(zip, path(QStringLiteral("Photo"))), 2);
-    // A second photo backup adds to the archive: new files join, old names are replaced.
+    // A second photo backup writes the archive anew: new files join, old names are replaced.
     write(QStringLiteral("Photo/1.jpg"), "one again");
     write(QStringLiteral("Photo/3.jpg"), "three");
     EXPECT_EQ(archive::addFolder(zip, path(QStringLiteral("Photo"))), 3);
