@@ -4,7 +4,8 @@
 // grid load of that class (first load adding its rows, and a reload), and, printed at the end,
 // the time to import every class, subject and month of the college.
 // Aims: one import under 50 ms; each grid load under 50 ms; all imports under 10 s.
-// Built by scripts/test, run by hand: build/bench/monthly_bench
+// Built by scripts/test, run by hand: build/bench/monthly_bench (TARNEVA_BENCH_JOURNAL=DELETE,
+// TRUNCATE or WAL in the environment compares the journal modes).
 
 #include "AttendanceCollege.h"
 
@@ -145,6 +146,14 @@ int main(int argc, char** argv) {
                                                       TARNEVA_BENCH_DB_KEY,
                                                       "an import and each grid load under 50 ms, every import under 10 s.");
     g_gridDb = cn.get();
+    // TARNEVA_BENCH_JOURNAL=DELETE, TRUNCATE or WAL measures the imports under another journal
+    // mode than the program's, always with every commit synced (synchronous FULL).
+    const QString journal = qEnvironmentVariable("TARNEVA_BENCH_JOURNAL").toUpper();
+    if (journal == u"DELETE" || journal == u"TRUNCATE" || journal == u"WAL")
+        cn->execScript(QStringLiteral("PRAGMA journal_mode=%1; PRAGMA synchronous=FULL;").arg(journal));
+    std::printf("Journal mode %s, synchronous %s\n",
+                qPrintable(cn->scalar(QStringLiteral("PRAGMA journal_mode")).toString()),
+                qPrintable(cn->scalar(QStringLiteral("PRAGMA synchronous")).toString()));
     benchmark::RunSpecifiedBenchmarks();
     importEverything();
     benchmark::Shutdown();

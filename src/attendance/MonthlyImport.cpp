@@ -29,11 +29,13 @@ MonthAttendance CountMonthAttendance(db::Database& cn, const QString& year, int 
     MonthAttendance counts;
     counts.held = cn.scalar(QStringLiteral("SELECT COUNT(id) FROM attreg WHERE ") + kLessonsUpTo, lessons).toInt();
     if (counts.held <= 0) return counts;
-    db::Statement st = cn.prepare(QStringLiteral("SELECT attdet.studentid, COUNT(attdet.att) FROM attdet "
+    // Counted here rather than grouped by the query: a GROUP BY over the join sorts every row
+    // attended through a temporary tree first, which costs more than the counting.
+    db::Statement st = cn.prepare(QStringLiteral("SELECT attdet.studentid FROM attdet "
                                                  "INNER JOIN attreg ON attreg.id=attdet.daid WHERE ") +
-                                  kLessonsUpTo + QStringLiteral(" AND attdet.att=1 GROUP BY attdet.studentid"));
+                                  kLessonsUpTo + QStringLiteral(" AND attdet.att=1"));
     st.bindAll(lessons);
-    while (st.step()) counts.attended.insert(st.value(0).toLongLong(), st.value(1).toInt());
+    while (st.step()) ++counts.attended[st.value(0).toLongLong()];
     return counts;
 }
 
