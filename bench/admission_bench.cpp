@@ -4,6 +4,8 @@
 // searches, the admission-number proposal and the save of a student. Aims: the opening under
 // 300 ms, a move under 20 ms, each search and the proposal under 50 ms, a save under 20 ms.
 
+#include "BenchDatabase.h"
+
 #include "admission/AdmissionNumber.h"
 #include "admission/StudentSet.h"
 #include "admission/frmStudents.h"
@@ -41,8 +43,7 @@ AdmissionCollege* g_admission = nullptr;
 
 void makeAdmissionCollege(AdmissionCollege& c) {
     const QString data = c.dir.path();
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), data + QStringLiteral("/pua"));
-    c.app.gCn = db::Database::open(data + QStringLiteral("/pua"), TARNEVA_BENCH_DB_KEY);
+    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
     c.app.gDataFolder = data;
     c.app.gPhotoFolder = data + QStringLiteral("/Photo");
     c.app.gUserRights = 1;

@@ -4,6 +4,8 @@
 // (detailed and summary) of both forms, beside one grouped SQL count of the same rows.
 // Aim: each build under 200 ms. Built by scripts/test, run by hand: build/bench/admstat_bench
 
+#include "BenchDatabase.h"
+
 #include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "reports/AdmissionStatistics.h"
@@ -29,8 +31,7 @@ StatCollege* g_stat = nullptr;
 
 void makeStatCollege(StatCollege& c) {
     const QString path = c.dir.path() + QStringLiteral("/pua");
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), path);
-    c.app.gCn = db::Database::open(path, TARNEVA_BENCH_DB_KEY);
+    c.app.gCn = benchdb::OpenTemplateCopy(path);
     c.app.gCollegeName = QStringLiteral("Government PU College");
     c.app.gCollegePlace = QStringLiteral("Tarikere");
     c.app.gAcademicYear = QStringLiteral("2016-17");

@@ -5,6 +5,8 @@
 //   - the PDF of the laid-out cards, each photo decoded once at the size of its frame
 //     (QImageReader::setScaledSize), printed as cards per second beside the layout.
 // Built by scripts/test, run by hand: build/bench/certificates_bench
+#include "BenchDatabase.h"
+
 #include "BenchPhotos.h"
 
 #include "common/AppState.h"
@@ -41,8 +43,7 @@ CardCollege* g_cards = nullptr;
 
 void makeCardCollege(CardCollege& c) {
     const QString data = c.dir.path();
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), data + QStringLiteral("/pua"));
-    c.app.gCn = db::Database::open(data + QStringLiteral("/pua"), TARNEVA_BENCH_DB_KEY);
+    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
     c.app.gDataFolder = data;
     c.app.gPhotoFolder = data + QStringLiteral("/Photo");
     c.app.gCollegeName = QStringLiteral("Government PU College");

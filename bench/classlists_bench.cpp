@@ -5,6 +5,8 @@
 // Aim: adding under 100 ms; roll numbers, register numbers and the clean-up each under 200 ms.
 // Built by scripts/test, run by hand: build/bench/classlists_bench
 
+#include "BenchDatabase.h"
+
 #include "classlists/ClassCodes.h"
 #include "classlists/ClassLists.h"
 #include "classlists/ClassRowCleanUp.h"
@@ -39,8 +41,7 @@ ClassCollege* g_college = nullptr;
 
 void makeClassCollege(ClassCollege& c) {
     const QString path = c.dir.path() + QStringLiteral("/pua");
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), path);
-    c.db = db::Database::open(path, TARNEVA_BENCH_DB_KEY);
+    c.db = benchdb::OpenTemplateCopy(path);
     db::Database& db = *c.db;
     db::Transaction tx(db);
     db.execScript(QStringLiteral(

@@ -2,6 +2,8 @@
 // 2 s), and the import of a 1,000-row transfer-certificate sheet with its results written back
 // (aim: under 2 s).
 
+#include "BenchDatabase.h"
+
 #include "platform/db/Database.h"
 #include "platform/workbook/WorkbookPatcher.h"
 #include "platform/workbook/WorkbookReader.h"
@@ -33,9 +35,7 @@ ExchangeFixture* g_exchange = nullptr;
 
 void makeExchangeFixture(ExchangeFixture& f) {
     f.databasePath = f.dir.filePath(QStringLiteral("pua.template"));
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), f.databasePath);
-    QFile::setPermissions(f.databasePath, QFile::ReadOwner | QFile::WriteOwner);
-    auto db = db::Database::open(f.databasePath, TARNEVA_BENCH_DB_KEY);
+    auto db = benchdb::OpenTemplateCopy(f.databasePath);
     db::Transaction tx(*db);
     auto student = db->prepare(QStringLiteral(
         "INSERT INTO Students (ID, sid, AdmitNo, RegNo, Name, Lang, Comb, Core, DOB) VALUES (?, ?, ?, ?, ?, '0102', ?, ?, "

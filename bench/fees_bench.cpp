@@ -2,13 +2,13 @@
 // (query and list), and the number of a new receipt. Aims: the refill under 200 ms, the number
 // under 5 ms.
 
+#include "BenchDatabase.h"
+
 #include "common/AppState.h"
 #include "fees/FeeBook.h"
 #include "fees/FeeReceipts.h"
 #include "fees/frmFeeReciept.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Prompts.h"
-#include "shell/DatabaseUpgrade.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,27 +29,12 @@ struct FeeCollege {
 
 FeeCollege* g_fees = nullptr;
 
-// The upgrade's news is answered without a dialog.
-class QuietPrompter final : public ui::Prompter {
-public:
-    ui::Answer message(const QString&, const QString&, ui::Icon, ui::Buttons, QWidget*) override { return ui::Answer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
-    QString browseFolder(const QString&, const QString&, QWidget*) override { return {}; }
-};
-
 void makeFeeCollege(FeeCollege& c) {
     const QString data = c.dir.path();
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), data + QStringLiteral("/pua"));
-    c.app.gCn = db::Database::open(data + QStringLiteral("/pua"), TARNEVA_BENCH_DB_KEY);
+    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
     c.app.gDataFolder = data;
     c.app.gAcademicYear = QStringLiteral("2016-17");
     db::Database& db = *c.app.gCn;
-    QuietPrompter quiet;
-    ui::setPrompter(&quiet);
-    UpgradeDatabase(db);
-    ui::setPrompter(nullptr);
     db::Transaction tx(db);
     db::Statement ins = db.prepare(QStringLiteral(
         "INSERT INTO feereciept (studentid, feecode, recieptno, recieptdate, recieptlabel, amount, remarks, accyear, status) "

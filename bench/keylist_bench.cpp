@@ -6,6 +6,8 @@
 //     records/s laid out, within 1 s for a register opened in its preview).
 // Built by scripts/test, run by hand: build/bench/keylist_bench
 
+#include "BenchDatabase.h"
+
 #include "classlists/QueryExport.h"
 #include "classlists/frmKeyList.h"
 #include "classlists/frmRepKeyList.h"
@@ -60,8 +62,7 @@ public:
 
 void makeKeyListCollege(KeyListCollege& c) {
     const QString data = c.dir.path();
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), data + QStringLiteral("/pua"));
-    c.app.gCn = db::Database::open(data + QStringLiteral("/pua"), TARNEVA_BENCH_DB_KEY);
+    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
     c.app.gDataFolder = data;
     c.app.gPhotoFolder = data + QStringLiteral("/Photo");
     c.app.gAcademicYear = QStringLiteral("2016-17");

@@ -4,6 +4,8 @@
 // for the "All" pass with practical marks shown apart (and added in, for comparison).
 // Aim: under 500 ms. Built by scripts/test, run by hand: build/bench/marks_bench
 
+#include "BenchDatabase.h"
+
 #include "common/AppState.h"
 #include "exams/MarksLists.h"
 #include "platform/db/Database.h"
@@ -30,8 +32,7 @@ MarksCollege* g_marks = nullptr;
 
 void makeMarksCollege(MarksCollege& c) {
     const QString path = c.dir.path() + QStringLiteral("/pua");
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), path);
-    c.app.gCn = db::Database::open(path, TARNEVA_BENCH_DB_KEY);
+    c.app.gCn = benchdb::OpenTemplateCopy(path);
     c.app.gAcademicYear = QStringLiteral("2016-17");
     c.app.gCollegeName = QStringLiteral("Government PU College");
     c.app.gCollegePlace = QStringLiteral("Tarikere");

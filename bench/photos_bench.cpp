@@ -3,6 +3,8 @@
 // files), and the selection list of 2,000 applicants in 3 courses and 8 categories. Aims: at
 // least 200 photos per second; the selection list under 1 s.
 
+#include "BenchDatabase.h"
+
 #include "admission/SelectionList.h"
 #include "admission/frmPhotoImport.h"
 #include "common/AppState.h"
@@ -36,8 +38,7 @@ PhotoCollege* g_photos = nullptr;
 
 void makePhotoCollege(PhotoCollege& c) {
     const QString data = c.dir.path();
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), data + QStringLiteral("/pua"));
-    c.app.gCn = db::Database::open(data + QStringLiteral("/pua"), TARNEVA_BENCH_DB_KEY);
+    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
     c.app.gDataFolder = data;
     c.app.gPhotoFolder = data + QStringLiteral("/Photo");
     c.app.gAcademicYear = QStringLiteral("2012-13");

@@ -2,6 +2,8 @@
 // search with a "%" pattern that matches every student, the query and the result list filled.
 // Aim: under 150 ms.
 
+#include "BenchDatabase.h"
+
 #include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "records/frmDetail.h"
@@ -31,8 +33,7 @@ DetailCollege* g_college = nullptr;
 
 void makeRegister(DetailCollege& c) {
     const QString data = c.dir.path();
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), data + QStringLiteral("/pua"));
-    c.app.gCn = db::Database::open(data + QStringLiteral("/pua"), TARNEVA_BENCH_DB_KEY);
+    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
     c.app.gDataFolder = data;
     c.app.gPhotoFolder = data + QStringLiteral("/Photo");
     c.app.gAcademicYear = QStringLiteral("2012-13");

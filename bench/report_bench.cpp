@@ -9,6 +9,8 @@
 //   - the peak resident memory of the process, which runs the photo cases (aim: below 400 MB).
 // Built by scripts/test, run by hand: build/bench/report_bench
 
+#include "BenchDatabase.h"
+
 #include "BenchPhotos.h"
 
 #include "platform/db/Database.h"
@@ -57,8 +59,7 @@ void writePhotos(College& c) {
 
 void makeCollege(College& c) {
     const QString data = c.dir.path();
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), data + QStringLiteral("/pua"));
-    c.app.gCn = db::Database::open(data + QStringLiteral("/pua"), TARNEVA_BENCH_DB_KEY);
+    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
     c.app.gDataFolder = data;
     c.app.gCollegeName = QStringLiteral("Government PU College");
     c.app.gCollegePlace = QStringLiteral("Tarikere");

@@ -7,13 +7,14 @@
 // Aims: the statistics pass under 300 ms; the appearance statistics under 500 ms and the
 // progress report of 200 under 200 ms. Built by scripts/test, run by hand: build/bench/result_bench
 
+#include "BenchDatabase.h"
+
 #include "common/AppState.h"
 #include "exams/AppearanceStats.h"
 #include "exams/ProgressReport.h"
 #include "exams/ResultSheet.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
-#include "shell/DatabaseUpgrade.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,9 +54,7 @@ public:
 // students in classes of 200 ("1-A", "1-B", ...); with photos, every other student has one.
 void makeResultCollege(ResultCollege& c, int students, bool photos) {
     const QString path = c.dir.path() + QStringLiteral("/pua");
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), path);
-    c.app.gCn = db::Database::open(path, TARNEVA_BENCH_DB_KEY);
-    UpgradeDatabase(*c.app.gCn);
+    c.app.gCn = benchdb::OpenTemplateCopy(path);
     c.app.gAcademicYear = QStringLiteral("2016-17");
     c.app.gCollegeName = QStringLiteral("Government PU College");
     c.app.gCollegePlace = QStringLiteral("Tarikere");

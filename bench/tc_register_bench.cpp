@@ -2,6 +2,8 @@
 // certificate: filling the list of "All" (the query and the 5,000 rows of the list). Aim: under
 // 100 ms.
 
+#include "BenchDatabase.h"
+
 #include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "records/frmTCReg.h"
@@ -30,8 +32,7 @@ TCCollege* g_tc = nullptr;
 
 void makeTCCollege(TCCollege& c) {
     const QString data = c.dir.path();
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), data + QStringLiteral("/pua"));
-    c.app.gCn = db::Database::open(data + QStringLiteral("/pua"), TARNEVA_BENCH_DB_KEY);
+    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
     c.app.gDataFolder = data;
     c.app.gUserRights = 1;
     db::Database& db = *c.app.gCn;
