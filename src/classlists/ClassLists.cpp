@@ -4,6 +4,8 @@
 #include "common/NameHelpers.h"
 #include "platform/db/Database.h"
 
+#include <QHash>
+
 #include <limits>
 
 namespace classlists {
@@ -128,17 +130,24 @@ std::optional<qint32> ParseStartRoll(const QString& answer) {
 AddResult AddToClass(db::Database& db, const AddRequest& r) {
     AddResult result;
     db::Transaction transaction(db);
-    db::Statement find = db.prepare(QStringLiteral("SELECT ID FROM KeyList WHERE AcYear=? AND StudentID=? ORDER BY ID LIMIT 1"));
+    // The year's rows, read once: each student's first row by its ID. One pass over the year is
+    // cheaper than a look-up per student, and does not depend on an index of the students.
+    QHash<qint64, qint64> rowOf;
+    db::Statement year = db.prepare(QStringLiteral("SELECT StudentID, ID FROM KeyList WHERE AcYear=? ORDER BY ID"));
+    year.bindAll({r.currentYear});
+    while (year.step()) {
+        const qint64 sid = year.value(0).toLongLong();
+        if (!year.isNull(0) && !rowOf.contains(sid)) rowOf.insert(sid, year.value(1).toLongLong());
+    }
     db::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, RollNo, Status, cClass) VALUES (?, ?, ?, ?, ?)"));
     const QString status = r.supplementary ? SupplementaryStatus(r.currentYear) : kStatusAdmitted;
     qint32 roll = r.firstRoll;
     for (qint32 sid : r.sids) {
-        find.reset();
-        find.bindAll({r.currentYear, sid});
-        if (find.step()) {
+        const auto found = rowOf.constFind(sid);
+        if (found != rowOf.constEnd()) {
             ++result.skipped;
-            const qint64 row = find.value(0).toLongLong();
+            const qint64 row = *found;
             if (r.transfer) {
                 if (r.supplementary) {
                     db.exec(QStringLiteral("UPDATE KeyList SET Status=? WHERE ID=?"), {status, row});
@@ -153,6 +162,7 @@ AddResult AddToClass(db::Database& db, const AddRequest& r) {
             insert.reset();
             insert.bindAll({r.currentYear, sid, roll, status, r.classCode});
             insert.run();
+            rowOf.insert(sid, db.lastInsertId());
             ++result.added;
             ++roll;
         }

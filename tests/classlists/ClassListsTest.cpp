@@ -5,6 +5,10 @@
 #include "classlists/ClassCodes.h"
 #include "classlists/ClassLists.h"
 
+#include <sqlite3.h>
+
+#include <functional>
+
 using namespace classlists;
 using classlists_test::ClassListTest;
 using classlists_test::kArts;
@@ -217,6 +221,52 @@ TEST_F(ClassListTest, AddGivesRunningRollNumbersAndSkipsStudentsOfTheYear) {
     EXPECT_EQ(rollOf(f).toInt(), 1);
     EXPECT_EQ(AddMessage(AddToClass(db(), {QStringLiteral("2016-17"), QStringLiteral("1"), {}, 5, false, false})),
               QString());
+}
+
+// The statements that read KeyList while f runs.
+int keyListReads(db::Database& cn, const std::function<void()>& f) {
+    int reads = 0;
+    sqlite3_trace_v2(
+        cn.handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* counter, void* stmt, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+            if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && sql.contains(QLatin1String("KeyList")))
+                ++*static_cast<int*>(counter);
+            return 0;
+        },
+        &reads);
+    f();
+    sqlite3_trace_v2(cn.handle(), 0, nullptr, nullptr);
+    return reads;
+}
+
+TEST_F(ClassListTest, AddReadsTheYearOnceAndSkipsAStudentListedTwice) {
+    QVector<qint32> sids;
+    for (int i = 0; i < 20; ++i) sids << admit(QStringLiteral("S%1").arg(i));
+    place(sids[3], QStringLiteral("2-D"), 44);
+    place(sids[3], QStringLiteral("2-A"), 45);  // a second row of the year: the first one counts
+    place(sids[4], QStringLiteral("1-A"), 9, QStringLiteral("2015-16"));
+    // Without the index of the students, a look-up per student would read the whole key list each time.
+    db().exec(QStringLiteral("DROP INDEX IF EXISTS keylist_student"));
+    sids << sids[0];
+
+    AddResult r;
+    EXPECT_EQ(keyListReads(db(), [&] {
+                  r = AddToClass(db(), {QStringLiteral("2016-17"), QStringLiteral("2-B"), sids, 1, false, false});
+              }),
+              1);
+    EXPECT_EQ(r.added, 19);
+    EXPECT_EQ(r.skipped, 2);  // the student of 2-D, and the first student listed again
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KeyList WHERE StudentID=? AND AcYear='2016-17'"), {sids[0]}), 1);
+    EXPECT_EQ(rollOf(sids[19]).toInt(), 19);
+    EXPECT_EQ(classOf(sids[4]), QStringLiteral("2-B"));
+
+    // Marking in the supplementary mode changes the student's first row of the year.
+    AddToClass(db(), {QStringLiteral("2016-17"), QStringLiteral("2-D"), {sids[3]}, 1, true, true});
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KeyList WHERE StudentID=? AND cClass='2-D' AND Status='S2016-17'"),
+                    {sids[3]}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM KeyList WHERE StudentID=? AND Status='S2016-17'"), {sids[3]}), 1);
 }
 
 TEST_F(ClassListTest, SupplementaryAddAndMarkingAndDelete) {
