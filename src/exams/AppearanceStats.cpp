@@ -77,6 +77,8 @@ void BuildAppearanceStats(AppState& app, const MarksChoice& choice, MarksBuildSt
     const QStringList& categories = AppearanceCategories();
     std::array<qint64, kAppearanceRows> totals{};
     QVector<QVariantList> rows;
+    // The counts are read and the rows written in one transaction: one lock for the whole.
+    db::Transaction tx(db);
     for (int r = 0; r < kAppearanceRows; ++r) {
         db::Statement count = db.prepare(rowSql[r]);
         app.gSQL = rowSql[r];
@@ -107,7 +109,6 @@ void BuildAppearanceStats(AppState& app, const MarksChoice& choice, MarksBuildSt
     }
 
     const qint64 appeared = totals[1], passed = totals[3];
-    db::Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM tmprp2"));
     db.exec(QStringLiteral("DELETE FROM tmprp3"));
     db::Statement insert =

@@ -187,6 +187,9 @@ public:
 
     ProgressReportBuilt run(MarksBuildState& state, const MarksProgress& progress) {
         ProgressReportBuilt built;
+        // The pass reads inside one transaction, so that its look-ups do not each take the file's
+        // lock again; the cards are written in it at the end.
+        db::Transaction tx(db_);
         const QVector<QVariantList> students = studentList();
         const int total = static_cast<int>(students.size());
         if (progress) progress(0, total);
@@ -220,7 +223,6 @@ public:
         }
         app_.gSQL = marks.sql();
 
-        db::Transaction tx(db_);
         db_.exec(QStringLiteral("DELETE FROM tmprp2"));
         db_.exec(QStringLiteral("DELETE FROM tmprp3"));
         writeRows(rows);

@@ -106,6 +106,10 @@ public:
         }
         if (mode_ == ResultSheetMode::Report) state.practicalCount = 0;
 
+        // The pass reads inside one transaction: thousands of look-ups outside one would each
+        // take the file's lock and check its journal and first page again. The sheet's rows are
+        // written in it at the end.
+        db::Transaction tx(db_);
         db::Statement list = studentList();
         QVector<QVariantList> students;
         while (list.step()) {
@@ -114,6 +118,7 @@ public:
             students << r;
         }
         if (students.isEmpty()) {
+            tx.commit();  // nothing written: no lock is held while the message waits
             ui::msgBox(QStringLiteral("No records to show !"), ui::Buttons::Ok, ui::Icon::Information,
                        QStringLiteral("Incmoplete Data"));
             return false;
@@ -131,7 +136,6 @@ public:
             if (progress) progress(i + 1, total);
         }
 
-        db::Transaction tx(db_);
         if (mode_ == ResultSheetMode::Report) writeHeader(header);
         writeRows(rows);
         tx.commit();

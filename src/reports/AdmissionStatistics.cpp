@@ -8,6 +8,7 @@
 #include "reports/ReportSeams.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -74,30 +75,18 @@ void bindStatConstants(db::Statement& st, const QString& sql) {
     }
 }
 
-enum class StatPath { KeyList, Register };
-
-// The sixteen counts of one class row: one statement per group, prepared once per build, the
-// sex and the class re-bound for each count.
+// The sixteen counts of one class row of the register: one statement per group, prepared once
+// per build, the sex and the class re-bound for each count.
 class StatCounter {
 public:
-    StatCounter(db::Database& db, Form form, StatPath path, bool detailed) : path_(path) {
+    StatCounter(db::Database& db, Form form, bool detailed) {
         const auto& groups = form == Form::Category ? kCategoryGroups : kCasteGroups;
-        QString base;
-        if (path == StatPath::KeyList) {
-            base = QStringLiteral("SELECT Count(%1) FROM Students s INNER JOIN KeyList k ON s.sid = k.StudentID "
-                                  "WHERE k.AcYear = :year AND ")
-                       .arg(form == Form::Category ? QStringLiteral("s.Sex") : QStringLiteral("s.sid"));
-            base += detailed ? QStringLiteral("k.cClass = :class") : QStringLiteral("k.cClass LIKE :class ESCAPE '\\'");
-        } else {
-            // The register counts the students that have a category, whatever the group tests.
-            base = QStringLiteral("SELECT Count(s.Category) FROM Students s WHERE s.ext = :ext AND "
-                                  "Year(s.AdmitDate) = :year");
-            if (detailed) base += QStringLiteral(" AND s.AdmitClass = :class");
-        }
+        // The register counts the students that have a category, whatever the group tests.
+        QString base = QStringLiteral("SELECT Count(s.Category) FROM Students s WHERE s.ext = :ext AND "
+                                      "Year(s.AdmitDate) = :year");
+        if (detailed) base += QStringLiteral(" AND s.AdmitClass = :class");
         for (const StatGroup& g : groups) {
-            const QString sql = base + QStringLiteral(" AND (") +
-                                QString::fromLatin1(path == StatPath::KeyList ? g.keyList : g.reg) +
-                                QStringLiteral(") AND s.Sex = :sex");
+            const QString sql = base + QStringLiteral(" AND (") + QString::fromLatin1(g.reg) + QStringLiteral(") AND s.Sex = :sex");
             db::Statement st = db.prepare(sql);
             bindStatConstants(st, sql);
             statements_.push_back(std::move(st));
@@ -107,7 +96,7 @@ public:
     void bindYear(const QVariant& year, const QVariant& ext) {
         for (db::Statement& st : statements_) {
             st.bind(QStringLiteral(":year"), year);
-            if (path_ == StatPath::Register) st.bind(QStringLiteral(":ext"), ext);
+            st.bind(QStringLiteral(":ext"), ext);
         }
     }
 
@@ -127,8 +116,56 @@ public:
     }
 
 private:
-    StatPath path_;
     std::vector<db::Statement> statements_;
+};
+
+// The key-list path's counts, read at once: per group one grouped count by class and sex, so
+// that a year of many classes costs eight statements instead of sixteen per class.
+class KeyListCounts {
+public:
+    KeyListCounts(db::Database& db, Form form, const QString& year) {
+        const auto& groups = form == Form::Category ? kCategoryGroups : kCasteGroups;
+        const QString base =
+            QStringLiteral("SELECT k.cClass, s.Sex, Count(%1) FROM Students s INNER JOIN KeyList k ON s.sid = k.StudentID "
+                           "WHERE k.AcYear = :year AND (")
+                .arg(form == Form::Category ? QStringLiteral("s.Sex") : QStringLiteral("s.sid"));
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const QString sql = base + QString::fromLatin1(groups[g].keyList) + QStringLiteral(") GROUP BY k.cClass, s.Sex");
+            db::Statement st = db.prepare(sql);
+            bindStatConstants(st, sql);
+            st.bind(QStringLiteral(":year"), year);
+            while (st.step()) {
+                if (st.isNull(0)) continue;
+                // A student counts as a boy (1) or a girl (0) only with that number, as "s.Sex = 1" compares.
+                const QVariant sex = st.value(1);
+                if (sex.typeId() != QMetaType::LongLong && sex.typeId() != QMetaType::Double) continue;
+                const double value = sex.toDouble();
+                if (value != 0 && value != 1) continue;
+                const QString cls = st.text(0);
+                auto it = classes_.find(cls.toLower());
+                if (it == classes_.end()) it = classes_.insert(cls.toLower(), {cls, {}});
+                it->counts[g * 2 + (value == 1 ? 0 : 1)] += static_cast<qint32>(st.value(2).toLongLong());
+            }
+        }
+    }
+
+    // The counts of the class (letter case aside), boys then girls of each group.
+    std::array<qint32, 16> ofClass(const QString& cls) const { return classes_.value(cls.toLower()).counts; }
+    // The counts of every class whose code begins with the prefix, as LIKE 'prefix%' finds them.
+    std::array<qint32, 16> ofClassesStartingWith(const QString& prefix) const {
+        std::array<qint32, 16> sum{};
+        for (const ClassCounts& c : classes_)
+            if (c.cls.startsWith(prefix, Qt::CaseInsensitive))
+                for (size_t i = 0; i < sum.size(); ++i) sum[i] += c.counts[i];
+        return sum;
+    }
+
+private:
+    struct ClassCounts {
+        QString cls;
+        std::array<qint32, 16> counts{};
+    };
+    QHash<QString, ClassCounts> classes_;
 };
 
 // Appends the rows of tmprp2: RF, T1..T5, SL1..SL8, M1..M8; every other column stays empty.
@@ -167,12 +204,6 @@ void addStatCounts(std::array<qint32, 16>& totals, const std::array<qint32, 16>&
 // The year of study of a class list value as a whole number's text: 1, never 1.0.
 QString wholeNumberText(const QVariant& v) { return QString::number(v.toDouble(), 'g', 15); }
 
-// A LIKE pattern matching the texts that begin with prefix.
-QString likePrefix(QString prefix) {
-    prefix.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    return prefix + u'%';
-}
-
 }  // namespace
 
 int FillAdmStatTable(AppState& app, Form form, const QString& yearText, bool detailed) {
@@ -190,20 +221,19 @@ int FillAdmStatTable(AppState& app, Form form, const QString& yearText, bool det
     int rf = 1;
 
     if (!register_) {
-        StatCounter counter(db, form, StatPath::KeyList, detailed);
-        counter.bindYear(yearText, QVariant());
+        const KeyListCounts counts(db, form, yearText);
         db::Statement classes = db.prepare(
             detailed ? QStringLiteral("SELECT DISTINCT cClass FROM KeyList WHERE AcYear = ? ORDER BY cClass")
                      : QStringLiteral("SELECT DISTINCT Val(cClass) FROM KeyList WHERE AcYear = ? ORDER BY Val(cClass)"));
         classes.bind(1, yearText);
         while (classes.step()) {
             const QString label = detailed ? classes.text(0) : wholeNumberText(classes.value(0));
-            const auto counts = counter.count(detailed ? QVariant(label) : QVariant(likePrefix(label)), true);
-            writer.write(QVariant(), classCaption, label, counts);
-            addStatCounts(totals, counts);
+            const auto row = detailed ? counts.ofClass(label) : counts.ofClassesStartingWith(label);
+            writer.write(QVariant(), classCaption, label, row);
+            addStatCounts(totals, row);
         }
     } else {
-        StatCounter counter(db, form, StatPath::Register, detailed);
+        StatCounter counter(db, form, detailed);
         const QVariant year = vb::Val(yearText);
         counter.bindYear(year, static_cast<qint64>(app.gExt));
         db::Statement classes =
