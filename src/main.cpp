@@ -31,7 +31,7 @@
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
 #include "maintenance/frmRestore.h"
-#include "maintenance/frmSyncInfo.h"
+#include "maintenance/PortalWindow.h"
 #include "maintenance/frmUpdate.h"
 #include "maintenance/frmUpload.h"
 #include "messaging/frmSMS.h"
@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     // The web engine's browser process refuses its sandbox to root and ends the whole program at
     // the first page; a normal user keeps the sandbox.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web engine comes with the portal window's plugin, after the application object: it
+    // needs the shared graphics contexts asked for here.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("TRNV"));
     QApplication::setApplicationName(QStringLiteral("PITTING"));

@@ -3,7 +3,8 @@
 # Installs the built program into a temporary prefix and starts the installed launcher offscreen,
 # with no program folder given and a new data folder. Its first start copies the installed
 # database template to <data>/pua; once that file is there the program is ended. The installed
-# program folder must be left exactly as it was installed.
+# program folder must be left exactly as it was installed. The web engine comes with the portal
+# window's plugin, installed beside the program: the starting program must not have it loaded.
 set -euo pipefail
 cmake=$1
 build=$2
@@ -17,7 +18,7 @@ trap cleanup EXIT
 
 "$cmake" --install "$build" --prefix "$work/prefix" >/dev/null
 program_folder="$work/prefix/lib/tarneva-pu"
-for f in tarneva sysinc.dat net.dat UserManual.pdf Reports.pua Tools; do
+for f in tarneva libtarneva_portal.so sysinc.dat net.dat UserManual.pdf Reports.pua Tools; do
   [ -e "$program_folder/$f" ] || { echo "not installed: $program_folder/$f"; exit 1; }
 done
 [ -L "$work/prefix/bin/tarneva" ] || { echo "no launcher in $work/prefix/bin"; exit 1; }
@@ -43,6 +44,9 @@ for _ in $(seq 1 600); do
 done
 [ -s "$TARNEVA_DATA_DIR/pua" ] || { echo "no database made in $TARNEVA_DATA_DIR"; cat "$work/out.log"; exit 1; }
 
+if grep -q libQt6WebEngine "/proc/$pid/maps"; then
+  echo "the starting program has the web engine loaded:"; grep libQt6WebEngine "/proc/$pid/maps" | head -3; exit 1
+fi
 kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
 [ "$before" = "$(listing)" ] || { echo "the program folder changed while the program ran"; exit 1; }
 echo "installed program started from $program_folder"

@@ -1,5 +1,5 @@
 #include "maintenance/PortalForm.h"
-#include "maintenance/frmSyncInfo.h"
+#include "maintenance/PortalWindow.h"
 #include "common/FileHelpers.h"
 #include "common/ShellOpen.h"
 #include "platform/db/Database.h"
@@ -7,6 +7,7 @@
 
 #include "LocalHttpServer.h"
 #include "MaintenanceFixture.h"
+#include "TempFolders.h"
 #include "WholeTexts.h"
 
 #include <QComboBox>
@@ -116,12 +117,20 @@ protected:
     }
 
     // Opens the window on the page at path of the test server.
-    frmSyncInfo* open(const QString& path = QStringLiteral("/form.html")) {
+    QWidget* open(const QString& path = QStringLiteral("/form.html")) {
         settings::setText(QLatin1String(PortalLocalPageSettingName), server_.baseUrl() + path.mid(1));
         return openWindow();
     }
-    frmSyncInfo* openWindow() {
-        window_.reset(static_cast<frmSyncInfo*>(MakeSyncInfoWindow(app_, nullptr)));
+    // The window as the program makes it: from the plugin, loaded from the built program folder.
+    static QWidget* makeWindow(AppState& app) {
+        SetPortalPluginFolder(testing_support::builtProgramFolder());
+        QWidget* w = MakeSyncInfoWindow(app, nullptr);
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    QWidget* openWindow() {
+        window_.reset(makeWindow(app_));
+        if (!window_) return nullptr;
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
         window_->show();
         return window_.get();
@@ -135,14 +144,14 @@ protected:
     }
 
     // Presses Upload and waits until the form is filled and the page complete again.
-    bool upload(frmSyncInfo* w) {
-        QSignalSpy finished(w, &frmSyncInfo::uploadFinished);
+    bool upload(QWidget* w) {
+        QSignalSpy finished(w, SIGNAL(uploadFinished()));
         control<QPushButton>(w, "cmdSubmit")->click();
         return QTest::qWaitFor([&] { return finished.count() == 1; }, kPageWaitMs);
     }
 
     // The page's result of script, read as JSON text.
-    QJsonValue evaluate(frmSyncInfo* w, const QString& script) {
+    QJsonValue evaluate(QWidget* w, const QString& script) {
         auto answer = std::make_shared<std::optional<QString>>();
         control<QWebEngineView>(w, "WebBrowser1")->page()->runJavaScript(
             QStringLiteral("JSON.stringify(") + script + u')',
@@ -151,19 +160,19 @@ protected:
         return QJsonDocument::fromJson(QStringLiteral("[%1]").arg(answer->value_or(QString())).toUtf8()).array().at(0);
     }
     // Every element of the page with its name, value and "checked" attribute.
-    QJsonArray elements(frmSyncInfo* w) {
+    QJsonArray elements(QWidget* w) {
         return evaluate(w, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('[name]'), "
                                           "e => [e.name, e.value, e.getAttribute('checked')])"))
             .toArray();
     }
-    QStringList attributeLog(frmSyncInfo* w) {
+    QStringList attributeLog(QWidget* w) {
         QStringList log;
         for (const QJsonValue& v : evaluate(w, QStringLiteral("window.attributeLog")).toArray()) log << v.toString();
         return log;
     }
 
     LocalHttpServer server_;
-    std::unique_ptr<frmSyncInfo> window_;
+    std::unique_ptr<QWidget> window_;
 };
 
 // The value each value field gets on a page filled today.
@@ -240,7 +249,8 @@ TEST(PortalScriptTest, TheSampleFieldsInTheirOrder) {
 TEST_F(PortalTest, OpensOnTheNewestYearAndArtsAndCountsEachChoice) {
     addStudents();
     server_.setReply(QStringLiteral("/form.html"), htmlReply(formPage()));
-    frmSyncInfo* w = open();
+    QWidget* w = open();
+    ASSERT_TRUE(w);
     auto* years = control<QComboBox>(w, "lstAdmYear");
     auto* courses = control<QComboBox>(w, "lstCore");
     auto* count = control<QLabel>(w, "lblCount");
@@ -275,7 +285,8 @@ TEST_F(PortalTest, OpensOnTheNewestYearAndArtsAndCountsEachChoice) {
 
 TEST_F(PortalTest, UploadFillsEveryElementOfEachNameAndSubmitsNothing) {
     server_.setReply(QStringLiteral("/form.html"), htmlReply(formPage()));
-    frmSyncInfo* w = open();
+    QWidget* w = open();
+    ASSERT_TRUE(w);
     // No admission year: nothing to choose, and the count reads 0.
     EXPECT_EQ(control<QComboBox>(w, "lstAdmYear")->count(), 0);
     EXPECT_EQ(control<QLabel>(w, "lblCount")->text(), QStringLiteral("Total:0"));
@@ -296,7 +307,8 @@ TEST_F(PortalTest, UploadFillsEveryElementOfEachNameAndSubmitsNothing) {
 
 TEST_F(PortalTest, ANamePageLacksIsPassedOver) {
     server_.setReply(QStringLiteral("/short.html"), htmlReply(formPage({}, false)));
-    frmSyncInfo* w = open(QStringLiteral("/short.html"));
+    QWidget* w = open(QStringLiteral("/short.html"));
+    ASSERT_TRUE(w);
     ASSERT_TRUE(upload(w));
     expectFilled(elements(w), {QStringLiteral("dob"), QStringLiteral("email")});
     // subjectCombination has one element here; the fields after it are filled all the same.
@@ -308,17 +320,18 @@ TEST_F(PortalTest, UploadWaitsForAPageStillLoadingAndRunsOnce) {
     // The form comes after a long head that arrives in pieces.
     const QByteArray padding = "<!-- " + QByteArray(3000, 'x') + " -->\n";
     server_.setReply(QStringLiteral("/slow.html"), htmlReply(formPage(padding), 300));
-    frmSyncInfo* w = open(QStringLiteral("/slow.html"));
+    QWidget* w = open(QStringLiteral("/slow.html"));
+    ASSERT_TRUE(w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().contains(QStringLiteral("/slow.html")); }, kPageWaitMs));
-    QSignalSpy finished(w, &frmSyncInfo::uploadFinished);
+    QSignalSpy finished(w, SIGNAL(uploadFinished()));
     auto* submit = control<QPushButton>(w, "cmdSubmit");
     submit->click();
-    EXPECT_TRUE(w->uploadWaiting());
+    EXPECT_TRUE(w->property("uploadWaiting").toBool());
     submit->click();  // a second press while the first waits
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, kPageWaitMs));
     QTest::qWait(300);
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_FALSE(w->uploadWaiting());
+    EXPECT_FALSE(w->property("uploadWaiting").toBool());
     expectFilled(elements(w));
     EXPECT_EQ(attributeLog(w).size(), 5);
 }
@@ -333,26 +346,27 @@ TEST_F(PortalTest, ClosingTheWindowWhileUploadWaits) {
                                " setTimeout(function () { document.open(); }, 0); };</script></body></html>"));
     for (const QString& page : {QStringLiteral("slow.html"), QStringLiteral("open.html")}) {
         settings::setText(QLatin1String(PortalLocalPageSettingName), server_.baseUrl() + page);
-        QPointer<frmSyncInfo> w = static_cast<frmSyncInfo*>(MakeSyncInfoWindow(app_, nullptr));
+        QPointer<QWidget> w = makeWindow(app_);
+        ASSERT_TRUE(w);
         w->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return server_.requests().contains(u'/' + page); }, kPageWaitMs));
         if (page == QLatin1String("open.html")) QTest::qWait(1500);
-        int finished = 0;
-        QObject::connect(w, &frmSyncInfo::uploadFinished, [&finished] { ++finished; });
+        QSignalSpy finished(w, SIGNAL(uploadFinished()));
         control<QPushButton>(w, "cmdSubmit")->click();
-        ASSERT_TRUE(w->uploadWaiting());
+        ASSERT_TRUE(w->property("uploadWaiting").toBool());
         EXPECT_TRUE(w->close());
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }, 5000));
         // The slow page would have finished well within this time.
         QTest::qWait(1500);
-        EXPECT_EQ(finished, 0);
+        EXPECT_EQ(finished.count(), 0);
     }
 }
 
 TEST_F(PortalTest, TheShippedPageOpensAndIsFilled) {
     const QString page = folders_.programFolder() + u'/' + QLatin1String(PortalFormPageFile);
     CopyFileTo(testing_support::builtProgramFolder() + u'/' + QLatin1String(PortalFormPageFile), page);
-    frmSyncInfo* w = openWindow();
+    QWidget* w = openWindow();
+    ASSERT_TRUE(w);
     EXPECT_EQ(control<QLineEdit>(w, "txtURL")->text(), QUrl::fromLocalFile(page).toString());
     ASSERT_TRUE(upload(w));
     const QJsonArray all = elements(w);
@@ -376,7 +390,8 @@ TEST_F(PortalTest, Command1OpensTheSearchPageInTheUsersBrowser) {
     settings::setText(QLatin1String(PortalSearchPageSettingName), search);
     settings::setText(QLatin1String(PortalPageSettingName), QStringLiteral("https://portal.example.org/apply"));
     server_.setReply(QStringLiteral("/form.html"), htmlReply(formPage()));
-    frmSyncInfo* w = open();
+    QWidget* w = open();
+    ASSERT_TRUE(w);
     control<QPushButton>(w, "Command1")->click();
     setShellOpener({});
     ASSERT_EQ(opened.size(), 1u);

@@ -2,10 +2,14 @@
 // The window "Upload Student info to Govt Server": a web page (at opening, the local form page)
 // whose admission form Upload fills with the fixed sample values, and beside it the number of
 // students admitted in a chosen year to a chosen course. The form is never submitted.
+// Built into the portal plugin: what it needs of the college comes through its PortalHost.
+
+#include "maintenance/PortalWindow.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -14,12 +18,13 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QWebEngineView;
-struct AppState;
 
 class frmSyncInfo : public QWidget {
     Q_OBJECT
+    // Read by name: the plugin's classes are not linked into their users.
+    Q_PROPERTY(bool uploadWaiting READ uploadWaiting)
 public:
-    explicit frmSyncInfo(AppState& app, QWidget* parent = nullptr);
+    explicit frmSyncInfo(std::unique_ptr<PortalHost> host, QWidget* parent = nullptr);
     ~frmSyncInfo() override;
 
     void lstAdmYear_Click();
@@ -41,7 +46,7 @@ private:
     void whenDocumentComplete(std::function<void()> next);
     void runScript(const QString& script, std::function<void(const QVariant&)> then);
 
-    AppState& app_;
+    std::unique_ptr<PortalHost> host_;
     bool loading_ = false;
     bool uploading_ = false;
     bool destroying_ = false;
@@ -57,6 +62,3 @@ private:
     QPushButton* cmdGo_;
     QProgressBar* prgBar_;
 };
-
-// The window as the main window's registry makes it: deleted when closed.
-QWidget* MakeSyncInfoWindow(AppState& app, QWidget* parent);

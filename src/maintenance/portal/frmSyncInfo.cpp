@@ -1,14 +1,8 @@
-#include "maintenance/frmSyncInfo.h"
+#include "maintenance/portal/frmSyncInfo.h"
 
-#include "common/AppState.h"
-#include "common/ShellOpen.h"
-#include "maintenance/PortalForm.h"
-#include "platform/db/Database.h"
-#include "platform/ui/Prompts.h"
 #include "shell/Background.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,13 +22,13 @@ constexpr int kSyncInfoMinimumWidthTwips = 11900;
 constexpr int kReadyStatePollMs = 50;
 }  // namespace
 
-frmSyncInfo::frmSyncInfo(AppState& app, QWidget* parent) : QWidget(parent), app_(app) {
+frmSyncInfo::frmSyncInfo(std::unique_ptr<PortalHost> host, QWidget* parent) : QWidget(parent), host_(std::move(host)) {
     setObjectName(QStringLiteral("frmSyncInfo"));
     setWindowTitle(QStringLiteral("Upload Student info to Govt Server"));
 
     WebBrowser1_ = new QWebEngineView(this);
     WebBrowser1_->setObjectName(QStringLiteral("WebBrowser1"));
-    txtURL_ = new QLineEdit(PortalPageAddress(), this);
+    txtURL_ = new QLineEdit(host_->pageAddress(), this);
     txtURL_->setObjectName(QStringLiteral("txtURL"));
     lstAdmYear_ = new QComboBox(this);
     lstAdmYear_->setObjectName(QStringLiteral("lstAdmYear"));
@@ -92,12 +86,8 @@ frmSyncInfo::frmSyncInfo(AppState& app, QWidget* parent) : QWidget(parent), app_
     connect(Command1_, &QPushButton::clicked, this, &frmSyncInfo::Command1_Click);
 
     // Form_Load.
-    try {
-        for (int year : PortalAdmissionYears(app_.db())) lstAdmYear_->addItem(QString::number(year));
-    } catch (const db::Error& e) {
-        ui::warn(e.message(), ui::kAppTitle, this);
-    }
-    txtURL_->setText(PortalLocalPageAddress());
+    for (int year : host_->admissionYears(this)) lstAdmYear_->addItem(QString::number(year));
+    txtURL_->setText(host_->localPageAddress());
     const QUrl page = QUrl::fromUserInput(txtURL_->text());
     if (page.isValid()) {
         loading_ = true;
@@ -115,12 +105,6 @@ frmSyncInfo::~frmSyncInfo() {
     delete WebBrowser1_;
 }
 
-QWidget* MakeSyncInfoWindow(AppState& app, QWidget* parent) {
-    auto* w = new frmSyncInfo(app, parent);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    return w;
-}
-
 void frmSyncInfo::lstAdmYear_Click() { lstCore_Click(); }
 
 void frmSyncInfo::lstCore_Click() {
@@ -130,20 +114,16 @@ void frmSyncInfo::lstCore_Click() {
         lblCount_->setText(QStringLiteral("Total:0"));
         return;
     }
-    try {
-        const qint64 count = PortalAdmittedCount(app_.db(), lstAdmYear_->currentText().toInt(),
-                                                 lstCore_->currentData().toInt());
-        lblCount_->setText(QStringLiteral("Total:") + QString::number(count));
-    } catch (const db::Error& e) {
-        ui::warn(e.message(), ui::kAppTitle, this);
-    }
+    // A register that cannot be read is reported by the host, and the count stays as it was.
+    if (const auto count = host_->admittedCount(lstAdmYear_->currentText().toInt(), lstCore_->currentData().toInt(), this))
+        lblCount_->setText(QStringLiteral("Total:") + QString::number(*count));
 }
 
 void frmSyncInfo::cmdSubmit_Click() {
     if (uploading_) return;
     uploading_ = true;
     whenDocumentComplete([this] {
-        runScript(PortalFillScript(PortalSampleFields(QDate::currentDate())), [this](const QVariant&) {
+        runScript(host_->fillScript(), [this](const QVariant&) {
             whenDocumentComplete([this] {
                 uploading_ = false;
                 emit uploadFinished();
@@ -152,10 +132,7 @@ void frmSyncInfo::cmdSubmit_Click() {
     });
 }
 
-void frmSyncInfo::Command1_Click() {
-    // As everywhere the shell opens a page for the user, a failure shows nothing.
-    ShellOpen(PortalSearchPageAddress(), 1, QString(), QString(), QStringLiteral("open"), this);
-}
+void frmSyncInfo::Command1_Click() { host_->openSearchPage(this); }
 
 void frmSyncInfo::whenDocumentComplete(std::function<void()> next) {
     if (destroying_) return;
