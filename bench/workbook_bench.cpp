@@ -1,14 +1,23 @@
 // Reads a 5,000-row admission-register sheet of 29 columns (aim: under 0.5 s), and imports it
-// into a generated college and writes its 5,000 statuses back into the workbook (aim: under 5 s).
+// into a generated college and writes its 5,000 statuses back into the workbook (aim: under 5 s),
+// on its own and through the import window as the user runs it (aim: within a fifth of the
+// import on its own). Run offscreen unless QT_QPA_PLATFORM names another platform.
+
+#include "BenchDatabase.h"
 
 #include "platform/db/Database.h"
 #include "platform/workbook/WorkbookPatcher.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include "common/AppState.h"
+#include "platform/ui/Prompts.h"
 #include "spreadsheets/AdmissionImport.h"
+#include "spreadsheets/frmXLImport.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -68,9 +77,7 @@ void makeFixture(Fixture& f) {
 
     // The college: the template with half the register already in it.
     f.databasePath = f.dir.filePath(QStringLiteral("pua.template"));
-    QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), f.databasePath);
-    auto db = db::Database::open(f.databasePath, TARNEVA_BENCH_DB_KEY);
-    db->exec(QStringLiteral("ALTER TABLE Students ADD COLUMN slno INTEGER"));
+    auto db = benchdb::OpenTemplateCopy(f.databasePath);
     db::Transaction tx(*db);
     auto ins = db->prepare(QStringLiteral("INSERT INTO Students (AdmitNo, AdmitDate, ext, Name, slno) VALUES (?, ?, 0, ?, ?)"));
     for (int serial = 1; serial <= kRows; serial += 2) {
@@ -114,15 +121,65 @@ void BM_ImportAndWriteBack(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportAndWriteBack)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Answers the window's file dialog with the workbook and every message with OK.
+class BenchPrompter final : public ui::Prompter {
+public:
+    QString file;
+    int messages = 0;
+    ui::Answer message(const QString&, const QString&, ui::Icon, ui::Buttons, QWidget*) override {
+        ++messages;
+        return ui::Answer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
+    QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return file; }
+    QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
+    QString browseFolder(const QString&, const QString&, QWidget*) override { return {}; }
+};
+
+// The same import run from the window: the workbook opened through Browse, the sheet chosen and
+// Import pressed, with the window's progress, log and label of every row.
+void BM_ImportThroughTheWindow(benchmark::State& state) {
+    const QString sheetCopy = g_fixture->dir.filePath(QStringLiteral("window.xlsx"));
+    const QString dbCopy = g_fixture->dir.filePath(QStringLiteral("pua"));
+    BenchPrompter prompts;
+    prompts.file = sheetCopy;
+    ui::setPrompter(&prompts);
+    QString last;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(sheetCopy);
+        QFile::remove(dbCopy);
+        QFile::copy(g_fixture->sheetPath, sheetCopy);
+        QFile::copy(g_fixture->databasePath, dbCopy);
+        AppState app;
+        app.gCn = db::Database::open(dbCopy, TARNEVA_BENCH_DB_KEY);
+        frmXLImport window(app);
+        window.show();
+        state.ResumeTiming();
+
+        window.cmdBrowse_Click();
+        window.findChild<QComboBox*>(QStringLiteral("lstSheetName"))->setCurrentIndex(0);
+        window.lstSheetName_Click(0);
+        window.cmdImport_Click();
+        last = window.findChild<QLabel*>(QStringLiteral("lblProg"))->text();
+    }
+    ui::setPrompter(nullptr);
+    if (last != QStringLiteral("Total %1 student records imported").arg(kRows) || prompts.messages != 0)
+        state.SkipWithError("the window did not import the whole sheet quietly");
+}
+BENCHMARK(BM_ImportThroughTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     Fixture fixture;
     makeFixture(fixture);
     g_fixture = &fixture;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("Aims: reading the sheet under 500 ms; import and write-back under 5000 ms.\n");
+    std::printf("Aims: reading the sheet under 500 ms; import and write-back under 5000 ms, through the window\n"
+                "within 20 %% of that.\n");
     return 0;
 }
