@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,6 +33,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// How often a running import shows its progress and log, in milliseconds.
+constexpr qint64 kImportShowEveryMs = 100;
 
 QLabel* boldLabel(const QString& text, const QString& name) {
     auto* label = new QLabel(text);
@@ -267,19 +271,34 @@ void frmXLImport::importAdmissionRegister() {
     cmdBrowse_->setEnabled(false);
     const int total = int(records_.size());
     std::vector<admission_import::RowResult> results;
+    // Each row's log line, progress and count reach the window a few times a second rather than
+    // row by row: painting and the event loop for every one of thousands of rows cost more than
+    // the import itself. Nothing shown is lost; it comes in batches.
+    QStringList pendingLog;
+    int lastRow = 0;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    const auto show = [&] {
+        if (!pendingLog.isEmpty()) txtLog_->appendPlainText(pendingLog.join(u'\n'));
+        pendingLog.clear();
+        prgImport_->setValue(std::min(lastRow, prgImport_->maximum()));
+        lblProg_->setText(QStringLiteral("Importing..%1 of %2").arg(lastRow).arg(total));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sinceShown.restart();
+    };
     try {
         results = admission_import::ImportRows(
             app_.db(), *sheet_, records_, lstExternal_->currentIndex() == 1 ? 1 : 0,
             [&](int k, const admission_import::RowResult& r) {
-                prgImport_->setValue(std::min(k, prgImport_->maximum()));
-                txtLog_->appendPlainText(r.logLine().chopped(2));
-                lblProg_->setText(QStringLiteral("Importing..%1 of %2").arg(k).arg(total));
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                pendingLog << r.logLine().chopped(2);
+                lastRow = k;
+                if (sinceShown.elapsed() >= kImportShowEveryMs) show();
             });
     } catch (const std::exception& e) {
         ui::warn(QStringLiteral("The import failed; nothing of it was stored.\n") + QString::fromUtf8(e.what()),
                  QStringLiteral("Import Student Info"), this);
     }
+    show();
     if (!results.empty()) {
         lblProg_->setText(QStringLiteral("Total %1 student records imported").arg(results.size()));
         std::vector<std::pair<int, QString>> statuses;
