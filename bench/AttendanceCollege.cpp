@@ -156,6 +156,7 @@ std::unique_ptr<db::Database> OpenAttendanceCollegeCopy(const QString& folder, c
     ui::setPrompter(&quiet);
     UpgradeDatabase(*cn);
     ui::setPrompter(nullptr);
+    cn->useWriteAheadLog();  // as the program keeps its database
     std::printf("%lld attdet rows. Aims: %s\n", cn->scalar(QStringLiteral("SELECT COUNT(*) FROM attdet")).toLongLong(), aims);
     return cn;
 }

@@ -39,7 +39,8 @@ QDate SchoolDay(int day);
 QString AttendanceCollegePath(const QString& programFolder, const QByteArray& key);
 
 // A working copy of the cached college in the folder, opened and brought up to date by the schema
-// upgrade, so that a benchmark's writes leave the cache as generated. Prints the number of attdet
+// upgrade and kept under a write-ahead log as the program keeps its database, so that a
+// benchmark's writes leave the cache as generated. Prints the number of attdet
 // rows and the aims given.
 std::unique_ptr<db::Database> OpenAttendanceCollegeCopy(const QString& folder, const QString& programFolder,
                                                         const QByteArray& key, const char* aims);

@@ -35,6 +35,7 @@ std::unique_ptr<db::Database> OpenTemplateCopy(const QString& path) {
     ui::setPrompter(&quiet);
     UpgradeDatabase(*cn);
     ui::setPrompter(&before);
+    cn->useWriteAheadLog();
     return cn;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one way a benchmark opens its college: a copy of the program folder's database template,
-// brought up to date by the schema upgrade as the program does at every start, so that each
-// benchmark measures the tables and indexes an installation has.
+// brought up to date by the schema upgrade as the program does at every start and kept under its
+// write-ahead log, so that each benchmark measures the tables, indexes and commits an
+// installation has. A copy of such a file is taken only once its connection is closed.
 
 #include <QString>
 

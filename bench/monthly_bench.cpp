@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
                                                       "an import and each grid load under 50 ms, every import under 10 s.");
     g_gridDb = cn.get();
     // TARNEVA_BENCH_JOURNAL=DELETE, TRUNCATE or WAL measures the imports under another journal
-    // mode than the program's, always with every commit synced (synchronous FULL).
+    // mode than the program's (WAL), always with every commit synced (synchronous FULL).
     const QString journal = qEnvironmentVariable("TARNEVA_BENCH_JOURNAL").toUpper();
     if (journal == u"DELETE" || journal == u"TRUNCATE" || journal == u"WAL")
         cn->execScript(QStringLiteral("PRAGMA journal_mode=%1; PRAGMA synchronous=FULL;").arg(journal));

@@ -66,3 +66,7 @@ struct AppState {
 
 // Closes the shared recordsets and the connection; failures are ignored.
 void CloseDatabase(AppState& app);
+
+// Opens the college's database (pua) as the program's one connection: under its write-ahead log
+// (pua-wal, pua-shm), so that each commit costs one sync of the disk. Throws db::Error.
+std::unique_ptr<db::Database> OpenCollegeDatabase(const QString& path, const QString& password);

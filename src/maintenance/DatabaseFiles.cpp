@@ -78,5 +78,5 @@ void CompactLiveDatabase(AppState& app, const QString& workFile) {
 }
 
 void ReopenDatabase(AppState& app) {
-    if (!app.gCn) app.gCn = db::Database::open(app.gDataFolder + QStringLiteral("/pua"), app.gDbPassword.toUtf8());
+    if (!app.gCn) app.gCn = OpenCollegeDatabase(app.gDataFolder + QStringLiteral("/pua"), app.gDbPassword);
 }

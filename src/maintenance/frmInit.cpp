@@ -378,7 +378,7 @@ void frmInit::restoreFromServer() {
     if (!failure.isEmpty()) {
         // The old database is as it was; the step stays, so Next fetches the backup again.
         try {
-            app_.gCn = db::Database::open(app_.gDataFolder + QStringLiteral("/pua"), app_.gDbPassword.toUtf8());
+            app_.gCn = OpenCollegeDatabase(app_.gDataFolder + QStringLiteral("/pua"), app_.gDbPassword);
         } catch (const db::Error&) {
         }
         lblProg_->setText(QStringLiteral("The server backup could not be restored: ") + failure);

@@ -189,7 +189,7 @@ void frmRestore::cmdRestore_Click() {
         failure = e.message();
     }
     try {
-        app_.gCn = db::Database::open(database, app_.gDbPassword.toUtf8());
+        app_.gCn = OpenCollegeDatabase(database, app_.gDbPassword);
     } catch (const db::Error& e) {
         if (failure.isEmpty()) failure = e.message();
     }

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -29,11 +30,12 @@ void call(const std::function<void()>& f) {
 // database-password setting was changed) is re-keyed to the setting first.
 std::unique_ptr<db::Database> openDatabase(const QString& path, const QString& password) {
     try {
-        return db::Database::open(path, password.toUtf8());
+        return OpenCollegeDatabase(path, password);
     } catch (const db::Error&) {
         if (password == settings::kTemplateKey) throw;
         auto cn = db::Database::open(path, settings::kTemplateKey.toUtf8());
         cn->rekey(password.toUtf8());
+        cn->useWriteAheadLog();
         return cn;
     }
 }
@@ -63,6 +65,12 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
     const QString templateFile = FindIgnoringCase(paths::programFolder() + QStringLiteral("/sysinc.dat"));
     bool freshCopy = false;
     auto copyTemplate = [&] {
+        // The log and its index of a database that is gone belong to it alone: replayed into the
+        // new copy they would overwrite its pages. One that cannot be removed leaves no database.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const QString stale = database + QLatin1String(suffix);
+            if (QFileInfo::exists(stale) && !QFile::remove(stale)) return;
+        }
         try {
             CopyFileTo(templateFile, database);
             paths::MakeOwnerOnly(database);
@@ -109,8 +117,7 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
 
     // 7. The one connection.
     try {
-        app.gCn = freshCopy ? openDatabase(database, app.gDbPassword)
-                            : db::Database::open(database, app.gDbPassword.toUtf8());
+        app.gCn = freshCopy ? openDatabase(database, app.gDbPassword) : OpenCollegeDatabase(database, app.gDbPassword);
     } catch (const db::Error&) {
         ui::msgBox(QStringLiteral("<#7500>Error in installation") + kCrLf + QStringLiteral("System files are missing"),
                    ui::Buttons::Ok, ui::Icon::Critical, kErrorTitle);

@@ -20,7 +20,8 @@ MaintenanceFixture::MaintenanceFixture() {
     app_.gPhotoFolder = data(QStringLiteral("Photo"));
     QDir().mkpath(app_.gBackupFolder);
     QDir().mkpath(app_.gPhotoFolder);
-    app_.gCn = db::Database::open(pua(), app_.gDbPassword.toUtf8());
+    // As the program opens it: under its write-ahead log.
+    app_.gCn = OpenCollegeDatabase(pua(), app_.gDbPassword);
 }
 
 MaintenanceFixture::~MaintenanceFixture() { app_.gCn.reset(); }

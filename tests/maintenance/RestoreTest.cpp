@@ -106,6 +106,23 @@ TEST_F(RestoreTest, GoodArchiveReplacesTheDatabase) {
     EXPECT_TRUE(QFileInfo::exists(app_.gBackupFolder + QStringLiteral("/notes.zip.bak")));
 }
 
+TEST_F(RestoreTest, ARestoreDropsTheLogAPowerCutLeftBesideTheOldFile) {
+    const QString zip = backupOf(QStringLiteral("201603010905.zip"), QStringLiteral("from the backup"));
+    setMarker(QStringLiteral("in the log of the old file"));
+    // The power goes: the old file's log, with its change, stays beside it.
+    const QString log = folders_.root() + QStringLiteral("/old-wal");
+    ASSERT_TRUE(QFile::copy(pua() + QStringLiteral("-wal"), log));
+    app_.gCn.reset();
+    ASSERT_TRUE(QFile::copy(log, pua() + QStringLiteral("-wal")));
+
+    RestoreDatabase(zip, ArchivePassword(), app_.gDataFolder, app_.gDbPassword);
+    EXPECT_FALSE(QFileInfo::exists(pua() + QStringLiteral("-wal")));
+    app_.gCn = OpenCollegeDatabase(pua(), app_.gDbPassword);
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT F01 FROM MSSysInfo WHERE ID=1")).toString(),
+              QStringLiteral("from the backup"));
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+}
+
 TEST_F(RestoreTest, BadArchivesLeaveTheOldDatabase) {
     app_.gCn.reset();
     const QByteArray before = read(pua());

@@ -255,6 +255,53 @@ TEST_F(StartUpTest, AnEmptyDatabaseFileCountsAsAMissingOne) {
     EXPECT_EQ(restoreShown_, 1);
 }
 
+TEST_F(StartUpTest, AnEmptyDatabaseFileTakesTheLogOfTheDatabaseGoneWithIt) {
+    // The log of the database that was lost, with a change still in it, and its index.
+    {
+        auto cn = installed();
+        cn->useWriteAheadLog();
+        cn->execScript(QStringLiteral("CREATE TABLE gone_with_the_old_file (x); INSERT INTO gone_with_the_old_file VALUES (1);"));
+        ASSERT_TRUE(QFile::copy(pua() + QStringLiteral("-wal"), folders_.root() + QStringLiteral("/stale-wal")));
+        ASSERT_TRUE(QFile::copy(pua() + QStringLiteral("-shm"), folders_.root() + QStringLiteral("/stale-shm")));
+    }
+    QFile::resize(pua(), 0);
+    ASSERT_TRUE(QFile::copy(folders_.root() + QStringLiteral("/stale-wal"), pua() + QStringLiteral("-wal")));
+    ASSERT_TRUE(QFile::copy(folders_.root() + QStringLiteral("/stale-shm"), pua() + QStringLiteral("-shm")));
+
+    ASSERT_EQ(run(), StartUpResult::Running);
+    ASSERT_NE(app_.gCn, nullptr);
+    EXPECT_TRUE(app_.gCn->tableExists(QStringLiteral("Info")));
+    EXPECT_FALSE(app_.gCn->tableExists(QStringLiteral("gone_with_the_old_file")));
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    // The program's connection keeps its own log.
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+TEST_F(StartUpTest, ASecondCopyLeavesTheRunningCopysDatabaseAndLogAlone) {
+    SingleInstance first;
+    ASSERT_FALSE(first.anotherCopyRunning());
+    ASSERT_EQ(run(), StartUpResult::Running);
+    app_.gCn->exec(QStringLiteral("UPDATE MSSysInfo SET F01='still in the log' WHERE ID=1"));
+    const auto listing = [this] {
+        QStringList files;
+        for (const QFileInfo& f : QDir(folders_.dataFolder()).entryInfoList(QDir::Files, QDir::Name))
+            files << QStringLiteral("%1 %2 %3").arg(f.fileName()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+        return files.join(u'\n').toStdString();
+    };
+    const std::string before = listing();
+    ASSERT_NE(before.find("pua-wal"), std::string::npos);
+
+    SingleInstance second;
+    StartUpHooks secondHooks = hooks_;
+    secondHooks.anotherCopyRunning = [&] { return second.anotherCopyRunning(); };
+    AppState secondApp;
+    EXPECT_EQ(StartUp(secondApp, secondHooks), StartUpResult::Ended);
+    EXPECT_EQ(secondApp.gCn, nullptr);
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT F01 FROM MSSysInfo WHERE ID=1")).toString(),
+              QStringLiteral("still in the log"));
+}
+
 TEST_F(StartUpTest, MissingTemplateEndsWithReinstall) {
     QFile::remove(folders_.programFolder() + QStringLiteral("/sysinc.dat"));
     EXPECT_EQ(run(), StartUpResult::Ended);

@@ -288,6 +288,15 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
     return db;
 }
 
+void Database::useWriteAheadLog() {
+    // Only the main file: a database attached for an export keeps its own rollback journal.
+    const QString mode = scalar(QStringLiteral("PRAGMA main.journal_mode=WAL")).toString();
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        throw Error(QStringLiteral("The database %1 cannot keep a write-ahead log (journal mode %2)").arg(path_, mode),
+                    SQLITE_ERROR);
+    execScript(QStringLiteral("PRAGMA synchronous=FULL;"));
+}
+
 void Database::registerFunctions() {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db_, "Val", 1, flags, nullptr, sqlVal, nullptr, nullptr);

@@ -111,6 +111,13 @@ public:
     // The column names of a table in their order.
     QStringList tableColumns(const QString& table);
 
+    // Puts the file under a write-ahead log: a commit appends to <file>-wal and syncs it once
+    // (a rollback journal costs four syncs and a deletion per commit), with synchronous FULL so
+    // that a power cut loses nothing committed. The mode stays with the file; the log is folded
+    // into it and removed, with its index <file>-shm, when the last connection closes. Whoever
+    // removes or replaces such a file takes its -wal and -shm files with it. Throws Error.
+    void useWriteAheadLog();
+
     qint64 lastInsertId() const;
     int changes() const;
     QString path() const { return path_; }

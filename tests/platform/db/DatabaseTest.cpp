@@ -190,6 +190,40 @@ TEST_F(DatabaseTest, SchemaQueries) {
     EXPECT_FALSE(db_->columnExists(QStringLiteral("Students"), QStringLiteral("slno")));
 }
 
+TEST_F(DatabaseTest, TheWriteAheadLogKeepsEveryCommitThroughAPowerCut) {
+    EXPECT_EQ(db_->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    db_->useWriteAheadLog();
+    EXPECT_EQ(db_->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(db_->scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL: every commit synced
+    db_->exec(QStringLiteral("INSERT INTO Students (Name) VALUES ('ASHA')"));
+
+    // The power goes now: the files as the disk holds them, the commit still in the log.
+    ASSERT_GT(QFileInfo(path_ + QStringLiteral("-wal")).size(), 0);
+    const QString cut = dir_.filePath(QStringLiteral("cut"));
+    ASSERT_TRUE(QFile::copy(path_, cut));
+    ASSERT_TRUE(QFile::copy(path_ + QStringLiteral("-wal"), cut + QStringLiteral("-wal")));
+    {
+        auto after = db::Database::open(cut, kKey);
+        EXPECT_EQ(after->scalar(QStringLiteral("SELECT Name FROM Students")).toString(), QStringLiteral("ASHA"));
+    }
+
+    // A database attached for an export keeps its rollback journal: no log grows beside it.
+    const QString other = dir_.filePath(QStringLiteral("other"));
+    db::Database::open(other, kKey, true).reset();
+    db_->exec(QStringLiteral("ATTACH DATABASE ? AS other KEY ?"), {other, QString::fromLatin1(kKey)});
+    db_->execScript(QStringLiteral("CREATE TABLE other.t (x); INSERT INTO other.t VALUES (1);"));
+    EXPECT_EQ(db_->scalar(QStringLiteral("PRAGMA other.journal_mode")).toString(), QStringLiteral("delete"));
+    db_->execScript(QStringLiteral("DETACH DATABASE other"));
+    EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral("-wal")));
+
+    // The last connection closed folds the log into the file and takes the log and its index away.
+    db_.reset();
+    EXPECT_FALSE(QFileInfo::exists(path_ + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(path_ + QStringLiteral("-shm")));
+    auto again = db::Database::open(path_, kKey);
+    EXPECT_EQ(again->scalar(QStringLiteral("SELECT count(*) FROM Students")).toInt(), 1);
+}
+
 TEST_F(DatabaseTest, RekeyedFileOpensOnlyWithTheNewKey) {
     db_->exec(QStringLiteral("INSERT INTO Students (Name) VALUES ('A')"));
     db_->rekey("another key");
