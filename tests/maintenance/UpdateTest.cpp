@@ -6,6 +6,7 @@
 
 #include "LocalHttpServer.h"
 #include "MaintenanceFixture.h"
+#include "WaitFor.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -225,7 +226,7 @@ TEST_F(UpdateWindowTest, AVerifiedUpdaterIsStartedAndTheProgramEnds) {
     EXPECT_EQ(started_[0].verb, QStringLiteral("open"));
     // The connection stays closed for the updater; the window closes and the program ends.
     EXPECT_FALSE(app_.gCn);
-    QTRY_COMPARE_WITH_TIMEOUT(ended_, 1, 3000);
+    EXPECT_EVENTUALLY_EQ(ended_, 1, 3000);
     EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(server_.requests(), (QStringList{QStringLiteral("/update.inf"), QStringLiteral("/files/update.bin")}));
 }
@@ -237,9 +238,9 @@ TEST_F(UpdateWindowTest, TheDesktopStartsTheUpdaterForReal) {
     offer(QStringLiteral("/update.bin"), script, sha256Of(script));
     open();
     process()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 5000);
+    ASSERT_EVENTUALLY_TRUE(QFileInfo::exists(marker), 5000);
     EXPECT_EQ(read(marker).trimmed(), QByteArray("started"));
-    QTRY_COMPARE_WITH_TIMEOUT(ended_, 1, 3000);
+    EXPECT_EVENTUALLY_EQ(ended_, 1, 3000);
 }
 
 TEST_F(UpdateWindowTest, AnUpdaterThatCannotBeVerifiedIsNeverStarted) {

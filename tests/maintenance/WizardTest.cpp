@@ -9,6 +9,7 @@
 
 #include "LocalHttpServer.h"
 #include "MaintenanceFixture.h"
+#include "WaitFor.h"
 #include "WholeTexts.h"
 
 #include <QComboBox>
@@ -122,7 +123,7 @@ TEST_F(WizardTest, OpensOnTheFirstPageAfterHalfASecond) {
     EXPECT_FALSE(button("cmdBack")->isEnabled());
     EXPECT_FALSE(wizard_.frame3()->isVisible());
     EXPECT_EQ(wizard_.timer1()->interval(), 500);
-    QTRY_COMPARE_WITH_TIMEOUT(wizard_.wizardStep(), 1, 3000);
+    ASSERT_EVENTUALLY_EQ(wizard_.wizardStep(), 1, 3000);
     EXPECT_TRUE(wizard_.frame3()->isVisible());
     EXPECT_TRUE(button("cmdNext")->isEnabled());
     EXPECT_EQ(box<QComboBox>("lstDistrict")->currentIndex(), -1);
