@@ -36,7 +36,7 @@ TEST_F(CleanUpTest, AYearWithoutOrphansClearsNothing) {
     EXPECT_EQ(rowsOf(9000), 2);
 }
 
-TEST_F(CleanUpTest, AnOrphanLosesItsRowsOfEveryTableAsSpecified) {
+TEST_F(CleanUpTest, AnOrphanLosesItsKeyListMarksAndAttendanceRowsOfTheYearAndClass) {
     const qint32 kept = admit(QStringLiteral("Kept"));
     place(kept, QStringLiteral("1-A"), 1);
     addMarks(kept, "2016-17", "1-A");

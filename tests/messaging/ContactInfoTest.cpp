@@ -22,7 +22,7 @@ TEST(PickMobileNumberTest, LastPartOfTenOrElevenCharacters) {
         EXPECT_EQ(PickMobileNumber(QString::fromUtf8(phones)), QString::fromUtf8(expected)) << phones;
 }
 
-TEST(AbbreviateNameTest, RulesOfThePart) {
+TEST(AbbreviateNameTest, LongNamesKeepTheLastWordBehindInitialsInProperCase) {
     struct Case {
         const char* name;
         int maxLen;

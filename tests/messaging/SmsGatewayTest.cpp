@@ -144,7 +144,7 @@ TEST_F(SendSmsNowTest, EveryValueArrivesIntactInItsPlace) {
     EXPECT_EQ(values[4], QStringLiteral("4"));
 }
 
-TEST_F(SendSmsNowTest, AnswersAndFailuresGiveThePartsTexts) {
+TEST_F(SendSmsNowTest, ServerAnswersAndFailuresBecomeTheReplyText) {
     struct Case {
         const char* name;
         LocalHttpServer::Reply reply;
