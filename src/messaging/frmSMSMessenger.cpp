@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -582,13 +583,28 @@ void frmSMSMessenger::Animate() {
 // ---- window events --------------------------------------------------------------------------
 
 bool frmSMSMessenger::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) {
-        if (ignoreActivation_)
-            ignoreActivation_ = false;
-        else if (lstModems_->count() == 0 && busy_ == Busy::Idle)
-            QTimer::singleShot(0, this, &frmSMSMessenger::Search);
-    }
+    if (e->type() == QEvent::WindowActivate) activated();
     return QWidget::event(e);
+}
+
+void frmSMSMessenger::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Inside the main window it is the frame around the window that becomes active; no
+    // WindowActivate reaches the window then.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame != watchedFrame_) {
+        watchedFrame_ = frame;
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmSMSMessenger::activated);
+    }
+}
+
+void frmSMSMessenger::activated() {
+    // Several signs of one activation (the frame's and the window's) give one search.
+    if (ignoreActivation_ || activationQueued_) return;
+    activationQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        activationQueued_ = false;
+        if (lstModems_->count() == 0 && busy_ == Busy::Idle) Search();
+    });
 }
 
 void frmSMSMessenger::closeEvent(QCloseEvent* e) {

@@ -42,10 +42,13 @@ public:
     void reloadOutbox();
 
     bool isBusy() const { return busy_ != Busy::Idle; }
+    // The number of waiting rows the window holds (read by Load, a refresh or a reload).
+    std::size_t outboxCount() const { return rsOutbox_.size(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum class Busy { Idle, Searching, Status, Running };
@@ -66,6 +69,7 @@ private:
     void Quit();
     void Animate();
     void afterIdle();
+    void activated();
     void showCritical(const QString& text);
     void setRunStatus(int position, bool withFourthLine);
     void Log(const QString& text);
@@ -85,6 +89,8 @@ private:
     QString SimImsi;
     Busy busy_ = Busy::Idle;
     bool ignoreActivation_ = false;
+    bool activationQueued_ = false;
+    QPointer<QWidget> watchedFrame_;
     bool refreshAfterRun_ = false;
     bool reloadAfterRun_ = false;
     bool resumeAfterRun_ = false;

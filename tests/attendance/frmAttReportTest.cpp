@@ -3,6 +3,7 @@
 // whatever the marks windows set meanwhile, and SMS queuing the texts and handing over to the
 // modem sender.
 #include "AttendanceFixture.h"
+#include "WaitFor.h"
 #include "WholeTexts.h"
 
 #include "attendance/frmAttReport.h"
@@ -230,7 +231,7 @@ TEST_F(AttReportWindowTest, ShowBuildsTheReportOfAllSubjectsOrOfOne) {
     window_->showDelayMs = 50;
     control<QPushButton>("cmdShow")->click();
     EXPECT_EQ(shown_.size(), 1);  // not yet: the pause does not block
-    QTRY_COMPARE(shown_.size(), 2);
+    ASSERT_EVENTUALLY_EQ(shown_.size(), 2, 5000);
     EXPECT_EQ(shown_.last(), QStringLiteral("at0.rpt"));
     EXPECT_EQ(feed(), (QList<QStringList>{{"BHAVYA", "0", "0"}, {"CHANDAN", "20", "50"}}));
 
@@ -275,8 +276,9 @@ TEST_F(AttReportWindowTest, SmsQueuesTheTextsAndHandsOverToTheSender) {
     control<QPushButton>("cmdSMS")->click();
     settle();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter WHERE Suddi LIKE 'Atnd Shrtg (>80) of July, 2016%'")), 2);
-    QTRY_COMPARE(sender()->findChild<QLabel*>(QStringLiteral("lblStatus"))->text(),
-                 QStringLiteral("5 Messages are waiting for dispatch in outbox"));
+    // The open sender reads its waiting rows again (its run then waits for a modem); the status
+    // text is Load's and stays.
+    EXPECT_EVENTUALLY_EQ(sender()->outboxCount(), std::size_t{5}, 5000);
 }
 
 }  // namespace

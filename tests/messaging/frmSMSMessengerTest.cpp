@@ -1,12 +1,14 @@
 #include "messaging/frmSMSMessenger.h"
 
 #include "MessagingFixture.h"
+#include "MainWindowWithSender.h"
 
 #include "messaging/Outbox.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/UserStore.h"
 #include "QtPrinters.h"
 #include "ScriptedModem.h"
+#include "WaitFor.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -164,6 +166,62 @@ TEST_F(MessengerTest, SearchFindsNoneOneOrTwoModems) {
     EXPECT_EQ(prompts_.last().title, QStringLiteral("Modem Status"));
     EXPECT_EQ(prompts_.last().icon, ui::Icon::Information);
     EXPECT_TRUE(list->isEnabled());
+}
+
+// Handed the outbox inside the main window, the window searches as soon as its frame becomes
+// the active one, once for each activation, and again at a later activation while the list is
+// still empty: a silent modem is asked once and found nothing, the same modem answering later is
+// found at the next activation, chosen and queried.
+TEST_F(MessengerTest, InsideTheMainWindowEachActivationWithAnEmptyListSearches) {
+    queue(QStringLiteral("9876543210"), QStringLiteral("a"));
+    queue(QStringLiteral("9876543211"), QStringLiteral("b"));
+    app_.gMessengerOpen = false;
+    messaging_test::MainWindowWithSender main(app_, folders_.root(), QStringLiteral("frmOther"),
+                                              [](AppState&, QWidget* parent) -> QWidget* {
+                                                  auto* other = new QWidget(parent);
+                                                  other->setAttribute(Qt::WA_DeleteOnClose);
+                                                  return other;
+                                              });
+    settings::setText(QStringLiteral("COM3"), modemA_.portPath());
+    auto identifications = [&] {
+        int n = 0;
+        for (const QByteArray& c : modemA_.received()) n += c.trimmed() == "AT" ? 1 : 0;
+        return n;
+    };
+
+    HandOverToModemSender(app_);
+    window_ = frmSMSMessenger::openInstance();
+    ASSERT_NE(window_, nullptr);
+    EXPECT_EQ(main.front(), window_.data());
+    EXPECT_EQ(text("lblStatus"), QStringLiteral("2 Messages are waiting for dispatch in outbox"));
+    ASSERT_EVENTUALLY_TRUE(identifications() > 0, 10000);
+    waitIdle();
+    testing_support::WaitFor([] { return false; }, 3 * kWindowSecond);  // a second search would have begun
+    waitIdle();
+    EXPECT_EQ(identifications(), 1);
+    auto* list = child<QComboBox>("lstModems");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(child<QPushButton>("cmdSend")->isEnabled());
+
+    // Another window in front, then the sender again.
+    scriptWorkingModem(modemA_, "WAVECOM MODEM");
+    main->showModeless(main->windowFor(QStringLiteral("frmOther")));
+    main.settle();
+    EXPECT_NE(main.front(), window_.data());
+    main->showModeless(window_);
+    ASSERT_EVENTUALLY_EQ(list->count(), 1, 10000);
+    waitIdle();
+    EXPECT_EQ(identifications(), 2);
+    EXPECT_EQ(list->currentText(), QStringLiteral("COM3: WAVECOM MODEM"));
+    EXPECT_EQ(text("lblSignal"), QStringLiteral("Signal Strength : 58%"));
+    EXPECT_TRUE(child<QPushButton>("cmdSend")->isEnabled());
+
+    // With a modem listed, activating the window asks nothing more.
+    main->showModeless(main->windowFor(QStringLiteral("frmOther")));
+    main->showModeless(window_);
+    testing_support::WaitFor([] { return false; }, 2 * kWindowSecond);
+    waitIdle();
+    EXPECT_EQ(identifications(), 2);
 }
 
 class SendRunTest : public MessengerTest {
