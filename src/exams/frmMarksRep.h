@@ -5,8 +5,9 @@
 // presses Show: the mode's builder fills the work tables and the matching template is shown in
 // the window's own viewer, where a context click offers Printer Settings, Export and Exit.
 //
-// The main window's Reports commands set the caption and some control states by object name
-// and then show the window; the window applies its mode when it is shown and when its caption
+// The main window's Reports commands set the caption and some control states by object name,
+// show the window and then have it apply its mode (applyMode), also when it was open in that mode
+// already; the window applies its mode itself as well when it is first shown and when its caption
 // changes while it is open.
 
 #include "exams/MarksChoice.h"
@@ -46,6 +47,10 @@ public:
     // outbox to the modem sender and closes the window.
     void cmdSMS_Click();
 
+    // Puts the controls into the state of the mode its caption names: the marks statement goes back
+    // to "Based on Exam"; the other modes select it and keep what their command disabled.
+    Q_INVOKABLE void applyMode();
+
     // The selection as one value.
     exams::MarksChoice choice() const;
     const exams::MarksBuildState& buildState() const { return state_; }
@@ -63,7 +68,6 @@ protected:
 
 private:
     void load();
-    void applyMode();
     // Lists "All" after the class codes while the marks statement is built by examination.
     void syncAllClasses();
     void backToSelection();

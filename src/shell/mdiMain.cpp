@@ -494,6 +494,8 @@ void mdiMain::marksReport(const QString& caption, bool resultSheetControls, bool
         if (smsOff) setControlEnabled(w, "cmdSMS", false);
     }
     showModeless(w);
+    // The command's states count also when the window is open in this mode already.
+    QMetaObject::invokeMethod(w, "applyMode");
 }
 
 void mdiMain::keyListReport(bool addressLabels) {

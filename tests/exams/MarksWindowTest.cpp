@@ -430,6 +430,50 @@ TEST_F(MarksWindowTest, ReportsCommandsSetTheModesOfTheOneWindow) {
     mdiMain::setQuitHandler(nullptr);
 }
 
+// Marks Statement chosen again with the window open in that mode: the exam-wise state again, with
+// "Show Practical marks Separately" usable, also after the user switched to "Based on Subject".
+TEST_F(MarksWindowTest, TheMarksStatementCommandAgainGivesTheExamWiseState) {
+    addAnnualMarks();
+    app_.gUserRights = 1;
+    mainWindowServices() = MainWindowServices{};
+    mainWindowServices().windows.insert(QStringLiteral("frmMarksRep"), MakeMarksReportWindow);
+    mdiMain::setQuitHandler([] {});
+    auto main = std::make_unique<mdiMain>(app_);
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    main->show();
+    auto trigger = [&] {
+        main->item(QStringLiteral("mnuRepMarks"))->trigger();
+        settle();
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<frmMarksRep*>(sub->widget())) window_ = w;
+    };
+    trigger();
+    ASSERT_FALSE(window_.isNull());
+    frmMarksRep* marks = window_;
+    struct Case {
+        const char* before;  // what the user did before the command came again
+        bool bySubject;
+    };
+    for (const Case c : {Case{"nothing", false}, Case{"Based on Subject", true}}) {
+        SCOPED_TRACE(c.before);
+        if (c.bySubject) control<QRadioButton>("optType_1")->click();
+        trigger();
+        EXPECT_EQ(window_, marks);
+        EXPECT_TRUE(control<QRadioButton>("optType_0")->isChecked());
+        EXPECT_FALSE(control<QRadioButton>("optType_1")->isChecked());
+        EXPECT_TRUE(control<QWidget>("optType_1")->isEnabled());
+        EXPECT_TRUE(control<QWidget>("lstItem")->isVisible());
+        EXPECT_FALSE(control<QWidget>("lstSubjects")->isVisible());
+        EXPECT_EQ(control<QLabel>("lblSubject")->text(), QStringLiteral("Exam"));
+        EXPECT_TRUE(control<QWidget>("chkPractEntry")->isEnabled());
+        EXPECT_FALSE(control<QWidget>("chkEnglish")->isEnabled());
+        EXPECT_TRUE(control<QWidget>("cmdSMS")->isEnabled());
+    }
+    main.reset();
+    mainWindowServices() = MainWindowServices{};
+    mdiMain::setQuitHandler(nullptr);
+}
+
 // The marks templates over the college's rows, compared with their reference pages.
 TEST_F(MarksWindowTest, GoldenPagesOfTheMarksTemplates) {
     addAnnualMarks();
