@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -513,6 +514,17 @@ void frmPromotion::cmdExit_Click() {
         }
     }
     close();
+}
+
+void frmPromotion::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A menu command switched the open window into the other mode: the lists show that mode's
+    // students once the command is done with the window.
+    if (event->type() == QEvent::WindowTitleChange && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            ShowSourceList();
+            ShowTargetKeyList();
+        });
 }
 
 void frmPromotion::closeEvent(QCloseEvent* event) {

@@ -588,7 +588,16 @@ void mdiMain::wireCommands() {
 
     // Academic
     command(QStringLiteral("mnuKeyList"), window(QStringLiteral("frmKeyList")), modeless(QStringLiteral("frmKeyList")));
-    command(QStringLiteral("mnuPromotions"), window(QStringLiteral("frmPromotion")), modeless(QStringLiteral("frmPromotion")));
+    command(QStringLiteral("mnuPromotions"), window(QStringLiteral("frmPromotion")), [this] {
+        // The ordinary class lists, also when the window is open in the candidate mode.
+        app_.gPromoMode.clear();
+        QWidget* w = windowFor(QStringLiteral("frmPromotion"));
+        if (!w) return;
+        w->setWindowTitle(QStringLiteral("Promotions.."));
+        if (auto* frame = control<QGroupBox>(w, "Frame2")) frame->setTitle(QStringLiteral("Key List of the Year"));
+        setControlEnabled(w, "cmdRollNo", true);
+        showModeless(w);
+    });
     command(QStringLiteral("mnuSupExam"), window(QStringLiteral("frmPromotion")), [this] {
         app_.gPromoMode = QStringLiteral("SUP_EXAM");
         QWidget* w = windowFor(QStringLiteral("frmPromotion"));

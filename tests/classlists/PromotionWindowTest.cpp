@@ -488,6 +488,62 @@ TEST_F(PromotionWindowTest, DetailsExitAndClosingWithTheMainWindow) {
     delete window_.data();
 }
 
+// Allot Students to Class turns a window open as the candidate list back into the ordinary class
+// lists in place, and Supplimentry Candidates turns it round again; the lists follow the mode.
+TEST_F(PromotionWindowTest, MenuCommandsSwitchTheOpenWindowBetweenItsModes) {
+    mainWindowServices().windows.insert(QStringLiteral("frmPromotion"),
+                                        [](AppState& state, QWidget* parent) { return MakePromotionWindow(state, parent); });
+    app_.gUserRights = 1;
+    mdiMain main(app_);
+    main.setAttribute(Qt::WA_DeleteOnClose, false);
+    const qint32 a = admit(QStringLiteral("Anil"));
+    const qint32 b = admit(QStringLiteral("Bina"));
+    const qint32 n = admit(QStringLiteral("Newcomer"));
+    place(a, QStringLiteral("2-C"), 1);
+    place(b, QStringLiteral("2-C"), 2);
+    main.SetUserRights(1);
+    main.show();
+    auto trigger = [&](const char* item) {
+        main.item(QString::fromLatin1(item))->trigger();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        window_ = main.findChild<frmPromotion*>(QStringLiteral("frmPromotion"));
+    };
+    auto expectMode = [&](bool candidates) {
+        EXPECT_EQ(app_.gPromoMode, candidates ? QStringLiteral("SUP_EXAM") : QString());
+        EXPECT_EQ(window_->windowTitle(),
+                  candidates ? QStringLiteral("Candidate List - Supplimentry Exam") : QStringLiteral("Promotions.."));
+        EXPECT_EQ(child<QGroupBox>("Frame2")->title(),
+                  candidates ? QStringLiteral("Candidate List") : QStringLiteral("Key List of the Year"));
+        EXPECT_EQ(child<QPushButton>("cmdRollNo")->isEnabled(), !candidates);
+    };
+
+    trigger("mnuSupExam");
+    ASSERT_TRUE(window_);
+    QPointer<frmPromotion> first = window_;
+    choose("lstCourse", QStringLiteral("Science"));
+    chooseKeyList(QStringLiteral("2016-17"), QStringLiteral("2-C"));
+    chooseTarget(QStringLiteral("2nd Year"), QStringLiteral("C"));
+    EXPECT_EQ(targetLines(), QStringList());  // no candidate yet
+
+    trigger("mnuPromotions");
+    ASSERT_EQ(window_.data(), first.data());
+    expectMode(false);
+    EXPECT_EQ(targetLines(), (QStringList{"001,  Anil", "002,  Bina"}));
+    child<QRadioButton>("optRegister_0")->click();
+    choose("lstAdmReg", QStringLiteral("2016"));
+    selectSource({"Newcomer"});
+    click("cmdAdd");
+    EXPECT_EQ(statusOf(n), QStringLiteral("Admitted"));
+    EXPECT_EQ(rollOf(n).toInt(), 3);
+    EXPECT_EQ(targetLines(), (QStringList{"001,  Anil", "002,  Bina", "003,  Newcomer"}));
+
+    trigger("mnuSupExam");
+    ASSERT_EQ(window_.data(), first.data());
+    expectMode(true);
+    EXPECT_EQ(targetLines(), QStringList());  // the candidates again: none
+    EXPECT_EQ(statusOf(b), QStringLiteral("Admitted"));
+}
+
 TEST_F(PromotionWindowTest, RollNumberFrameListsEditsAndAllots) {
     const qint32 z = admit(QStringLiteral("Zara"), 0);
     const qint32 a = admit(QStringLiteral("Anil"));
