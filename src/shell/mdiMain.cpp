@@ -37,6 +37,8 @@
 #include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QThread>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 
 #include <stdexcept>
@@ -409,6 +411,8 @@ void mdiMain::showModal(QWidget* w) {
 // ---- commands -------------------------------------------------------------------------------
 
 void mdiMain::run(const std::function<void()>& handler) {
+    const int level = QThread::currentThread()->loopLevel();
+    if (commandLoopLevel_ < 0 || level < commandLoopLevel_) commandLoopLevel_ = level;
     try {
         handler();
     } catch (const db::Error& e) {
@@ -734,7 +738,35 @@ bool mdiMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void mdiMain::closeEvent(QCloseEvent* event) {
+    // Closed behind modal windows (ending a desktop session closes the windows in any order):
+    // they end first, and the database closes only once their loops have returned, since the
+    // windows that opened them read the database again as they come back. A restore closes the
+    // main window from its own window on purpose and at once.
+    if (!app_.gRestoring) {
+        const bool modal = endModalWindows();
+        if (modal || (commandLoopLevel_ >= 0 && QThread::currentThread()->loopLevel() > commandLoopLevel_)) {
+            event->ignore();
+            QTimer::singleShot(20, this, [this] { close(); });
+            return;
+        }
+    }
     CloseDatabase(app_);
     event->accept();
     if (!app_.gRestoring) quitHandler()();
+}
+
+bool mdiMain::endModalWindows() {
+    bool any = false;
+    // Bounded: a window that will not go is left to the next round.
+    for (int round = 0; round < 100; ++round) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == this) break;
+        any = true;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->hide();  // ends the loop of showModal
+        if (QApplication::activeModalWidget() == modal) break;
+    }
+    return any;
 }

@@ -116,6 +116,8 @@ private:
     QString admissionYear() const;
     bool hasWindow(const QString& name) const;
     bool textBoxHasFocus() const;
+    // Ends every open modal window (the innermost first); true when there was one.
+    bool endModalWindows();
 
     // Commands shared by both registers.
     void newAdmissions(int kind);
@@ -132,6 +134,9 @@ private:
 
     AppState& app_;
     QMdiArea* area_;
+    // The depth of running event loops at which the commands run (the lowest seen; -1 before the
+    // first command): a deeper loop belongs to a modal window.
+    int commandLoopLevel_ = -1;
     QLabel* panels_[3] = {};
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;

@@ -10,10 +10,17 @@
 #include "platform/ui/DateBox.h"
 #include "reports/ReportSeams.h"
 #include "reports/frmRepBase.h"
+#include "shell/MainWindowServices.h"
+#include "shell/mdiMain.h"
+#include "TemplateDatabase.h"
+#include "WaitFor.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -225,6 +232,59 @@ TEST_F(FeeBookTest, AllStudentsNewStartsWithoutAStudent) {
     });
     w.cmdNew_Click();
     EXPECT_EQ(seen, QStringLiteral("Fee Reciept 0 enabled"));
+}
+
+// The main window closed while the receipt book and a receipt opened from it wait (as ending a
+// desktop session closes the windows in any order): both end, the book reads its rows once more
+// as New returns, and only then the database closes, leaving a whole file.
+TEST_F(FeeBookTest, ClosingTheMainWindowBehindTheBookAndAReceiptClosesTheDatabaseLast) {
+    app_.gUserRights = 1;
+    mainWindowServices() = MainWindowServices{};
+    QPointer<frmFeeReciept> book;
+    mainWindowServices().windows.insert(QStringLiteral("frmFeeReciept"), [&](AppState& state, QWidget* parent) -> QWidget* {
+        book = new frmFeeReciept(state, parent);
+        book->setAttribute(Qt::WA_DeleteOnClose);
+        return book;
+    });
+    mdiMain::setQuitHandler([] {});
+    QPointer<mdiMain> main = new mdiMain(app_);
+    main->show();
+    QAction* fee = main->item(QStringLiteral("mnuFee"));
+    ASSERT_TRUE(fee->isEnabled());
+    QStringList seen;
+    int rowsAfterNew = -1;
+    QTimer::singleShot(0, [&] {
+        if (!book || QApplication::activeModalWidget() != book.data()) {
+            seen << QStringLiteral("no book");
+            return;
+        }
+        QTimer::singleShot(0, [&] {
+            if (!qobject_cast<frmFee*>(QApplication::activeModalWidget())) {
+                seen << QStringLiteral("no receipt");
+                return;
+            }
+            main->close();
+            seen << (app_.gCn ? QStringLiteral("open behind the receipt") : QStringLiteral("closed behind the receipt"));
+        });
+        namedChild<QPushButton>(book, "cmdNew")->click();
+        seen << (app_.gCn ? QStringLiteral("open after New") : QStringLiteral("closed after New"));
+        rowsAfterNew = namedChild<QTreeWidget>(book, "ListView1")->topLevelItemCount();
+    });
+    fee->trigger();
+    EXPECT_EQ(seen, (QStringList{"open behind the receipt", "open after New"}));
+    EXPECT_EQ(rowsAfterNew, 4);
+    EXPECT_EVENTUALLY_TRUE(main.isNull(), 5000);
+    EXPECT_FALSE(app_.gCn);
+    EXPECT_TRUE(book.isNull());
+
+    const QString file = folders_.dataFolder() + QStringLiteral("/pua");
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+    std::unique_ptr<db::Database> again = db::Database::open(file, testing_support::kTemplateKey);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(again->scalar(QStringLiteral("SELECT COUNT(*) FROM feereciept")).toInt(), 4);
+    mdiMain::setQuitHandler(nullptr);
+    mainWindowServices() = MainWindowServices{};
 }
 
 TEST_F(FeeBookTest, PrintedReceiptReadBackFromItsPdf) {
