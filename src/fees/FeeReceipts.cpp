@@ -1,5 +1,7 @@
 #include "fees/FeeReceipts.h"
 
+#include "common/LineBreaks.h"
+
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
 #include "settings/FeeCodes.h"
@@ -207,8 +209,8 @@ std::optional<qint32> SaveReceipt(db::Database& cn, const ReceiptDraft& draft) {
     const QVariantList values{draft.studentId,
                               static_cast<qint64>(vb::Val(draft.number)),
                               StoredDateTime(draft.date),
-                              draft.label.trimmed(),
-                              draft.remarks.trimmed(),
+                              WithCrLf(draft.label.trimmed()),
+                              WithCrLf(draft.remarks.trimmed()),
                               total.toDouble(),
                               draft.academicYear,
                               draft.feeCode,

@@ -169,6 +169,33 @@ TEST_F(FeesTest, SaveStoresTheReceiptAndItsNonZeroLines) {
     EXPECT_EQ(rowTexts(LoadReceipt(db(), *id)->lines), QStringList{"1|Tuition Fee|200.00|2"});
 }
 
+// The payer block and the remarks are stored with CR LF between their lines, whatever breaks the
+// box gave; the blanks around the whole text go.
+TEST_F(FeesTest, SaveStoresSeveralLineTextsWithCrLf) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Mr. Ravi\nS/o Kumar\n1 Year - Science", "Mr. Ravi\r\nS/o Kumar\r\n1 Year - Science"},
+        {"Mr. Ravi\r\nS/o Kumar", "Mr. Ravi\r\nS/o Kumar"},
+        {"Mr. Ravi\rS/o Kumar\n\n(paid late)", "Mr. Ravi\r\nS/o Kumar\r\n\r\n(paid late)"},
+        {"  one line  ", "one line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ReceiptDraft d = draftOf({{"1", "Admission Fee", "100", "1"}}, QStringLiteral("100"));
+        d.label = QString::fromLatin1(c.typed);
+        d.remarks = QString::fromLatin1(c.typed);
+        const std::optional<qint32> id = SaveReceipt(db(), d);
+        ASSERT_TRUE(id);
+        const std::optional<StoredReceipt> r = LoadReceipt(db(), *id);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->label, QString::fromLatin1(c.stored));
+        EXPECT_EQ(r->remarks, QString::fromLatin1(c.stored));
+    }
+}
+
 TEST_F(FeesTest, SaveRefusesLinesItCannotStoreAndChangesNothing) {
     struct Case {
         HeadLine row;

@@ -5,6 +5,7 @@
 #include "admission/BrowseStudentDialog.h"
 #include "fees/FeeReceipts.h"
 #include "fees/frmFee.h"
+#include "platform/report/PageModel.h"
 #include "reports/ReportSeams.h"
 #include "reports/frmRepBase.h"
 
@@ -170,6 +171,35 @@ TEST_F(FeeWindowTest, SaveThenPrintStoresOneRowPaidAndShowsIt) {
     empty->cmdPrint_Click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM feereciept")), 1);
     EXPECT_EQ(shownReports_.last(), QStringLiteral("{feereciept.id}=0 modal"));
+}
+
+// The payer block built for the student and typed remarks are stored with CR LF; the stored
+// receipt shows them as before, and its print has one line break for each.
+TEST_F(FeeWindowTest, PayerBlockAndRemarksAreStoredWithCrLfAndShownAsBefore) {
+    frmFee* w = open(0, 5);
+    const QString payer = QStringLiteral("Mr. Ravi\nS/o Kumar\n1 Year - Science (1,  General)");
+    ASSERT_EQ(text("txtName"), payer);
+    namedChild<QPlainTextEdit>(w, "txtRemarks")->setPlainText(QStringLiteral("Paid in cash\nby the father"));
+    w->cmdSave_Click();
+    const qint32 id = w->receiptId();
+    ASSERT_GT(id, 0);
+    db::Statement st = db().prepare(QStringLiteral("SELECT recieptlabel, remarks FROM feereciept WHERE id=?"));
+    st.bind(1, id);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.text(0), QStringLiteral("Mr. Ravi\r\nS/o Kumar\r\n1 Year - Science (1,  General)"));
+    EXPECT_EQ(st.text(1), QStringLiteral("Paid in cash\r\nby the father"));
+
+    open(1, 0);
+    EXPECT_EQ(text("txtName"), payer);
+    EXPECT_EQ(text("txtRemarks"), QStringLiteral("Paid in cash\nby the father"));
+    QStringList printed;
+    reports::seams().show = [&](frmRepBase& report, bool) {
+        for (const report::Page& p : report.pages().pages)
+            for (const report::PageItem& i : p.items)
+                if (i.object == u"recieptlabel" || i.object == u"remarks") printed << i.text;
+    };
+    window_->cmdPrint_Click();
+    EXPECT_EQ(printed, (QStringList{payer, QStringLiteral("Paid in cash\nby the father")}));
 }
 
 TEST_F(FeeWindowTest, RefusedLineShowsItsRowAndPrintsNothing) {

@@ -177,7 +177,8 @@ TEST_F(CollegeTest, FeeReceiptsAndCollections) {
         const char* year;
         int status;
     } receipts[] = {
-        {2, "2012-06-02 10:30:00", "Mr. Ravi Kumar\nS/o Kumar\n1 Year - Science (1,  General)", 1600, "2012-13", 2},
+        // Stored as a receipt is saved: CR LF between the lines.
+        {2, "2012-06-02 10:30:00", "Mr. Ravi Kumar\r\nS/o Kumar\r\n1 Year - Science (1,  General)", 1600, "2012-13", 2},
         {1, "2012-06-01 09:00:00", "Miss. Asha\nD/o Gowda\n2 Year - Arts", 150, "2012-13", 1},
         {3, "2012-06-03 16:45:00", "Mr. Manju\nS/o Ramu", 1650, "2012-13", 3},
         {4, "2012-06-03 11:00:00", "Miss. Kavya\nD/o Shankar", 100, "2012-13", 2},
