@@ -212,7 +212,7 @@ void frmTCReg::cmdImport_Click() {
     const QString title = QStringLiteral("TC Import");
     mdiMain* main = mdiMain::instance();
     const QString file = (main ? main->comDlg() : CommonDialog(this))
-                             .ShowOpen(QStringLiteral("Open"), QStringLiteral("Microsoft Excel Sheet|*.[xX][lL][sS][xX]"));
+                             .ShowOpen(QStringLiteral("Open"), QStringLiteral("Microsoft Excel Sheet|*.xlsx"));
     if (file.isEmpty()) return;
     QString sheetName;
     std::optional<workbook::Sheet> sheet;

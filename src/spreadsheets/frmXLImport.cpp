@@ -390,7 +390,7 @@ void frmXLImport::writeMarksEntrySheet() {
     }
     mdiMain* main = mdiMain::instance();
     QString target = (main ? main->comDlg() : CommonDialog(this)).ShowSave(QStringLiteral("Save As"),
-                                                                           QStringLiteral("MS Excel Sheet|*.[xX][lL][sS][xX]"));
+                                                                           QStringLiteral("MS Excel Sheet|*.xlsx"));
     if (target.isEmpty()) return;
     target = marks_entry::WithWorkbookExtension(target);
     QApplication::processEvents();

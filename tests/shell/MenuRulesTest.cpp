@@ -9,10 +9,15 @@
 #include "shell/YearMenus.h"
 #include "TempFolders.h"
 #include "TemplateDatabase.h"
+#include "WaitFor.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QListView>
 #include <QPainter>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +258,62 @@ TEST(FileDialogFilters, PairsBecomeQtFilters) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(QtFileFilter(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+}
+
+
+// The Open dialog lists the files its filter names in any letter case, with the filter texts as
+// the caller gave them.
+TEST(FileDialogFilters, OpenListsFilesWhateverTheirLetterCase) {
+    testing_support::TempFolders folders;
+    const QString dir = folders.root() + QStringLiteral("/books");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (const char* name : {"REGISTER.XLSX", "marks.xlsx", "OLD.XLS", "notes.txt"}) {
+        QFile f(dir + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    auto listed = [](QFileDialog* dialog) {
+        QStringList names;
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        if (!view) return names;
+        for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+            names << view->model()->index(r, 0, view->rootIndex()).data().toString();
+        names.sort();
+        return names;
+    };
+    struct {
+        bool found = false;
+        bool qtOwn = false;
+        bool caseSensitive = true;
+        QStringList filters, workbooks, oldWorkbooks;
+    } seen;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll.stop();
+        seen.found = true;
+        seen.qtOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        seen.caseSensitive = dialog->filter().testFlag(QDir::CaseSensitive);
+        seen.filters = dialog->nameFilters();
+        dialog->selectNameFilter(seen.filters.value(1));
+        testing_support::WaitFor([&] { return listed(dialog).size() == 2; }, 5000);
+        seen.workbooks = listed(dialog);
+        dialog->selectNameFilter(seen.filters.value(0));
+        testing_support::WaitFor([&] { return listed(dialog).size() == 1; }, 5000);
+        seen.oldWorkbooks = listed(dialog);
+        dialog->reject();
+    });
+    poll.start();
+    EXPECT_EQ(CommonDialog(nullptr).ShowOpen(QStringLiteral("Open"),
+                                             QStringLiteral("MS Excel Sheet 97-2003|*.xls|MS Excel 2007|*.xlsx"), dir),
+              QString());
+    ASSERT_TRUE(seen.found);
+    EXPECT_TRUE(seen.qtOwn);
+    EXPECT_FALSE(seen.caseSensitive);
+    EXPECT_EQ(seen.filters, (QStringList{"MS Excel Sheet 97-2003 (*.xls)", "MS Excel 2007 (*.xlsx)"}));
+    EXPECT_EQ(seen.workbooks, (QStringList{"REGISTER.XLSX", "marks.xlsx"}));
+    EXPECT_EQ(seen.oldWorkbooks, QStringList{"OLD.XLS"});
 }
 
 }  // namespace

@@ -56,7 +56,15 @@ public:
 
     QString openFileName(const QString& title, const QString& folder, const QString& filter,
                          QWidget* parent) override {
-        return QFileDialog::getOpenFileName(parent, title, folder, filter);
+        // Qt's own dialog, which matches the filter's patterns without regard to letter case
+        // ("*.xlsx" lists REGISTER.XLSX); the desktop's dialogs on Linux match them exactly.
+        QFileDialog dialog(parent, title, folder, filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+        if (dialog.exec() != QDialog::Accepted) return QString();
+        return dialog.selectedFiles().value(0);
     }
 
     QString saveFileName(const QString& title, const QString& suggested, const QString& filter,
