@@ -31,6 +31,7 @@ void ReportOpening::openTemplate(const QString& fileName, const QString& path) {
     app_.gReportName = fileName;
     templateName_ = fileName;
     report_.reset();
+    passed_.clear();
     headerSection_.clear();
     detailSection_.clear();
     logoBound_ = pageNoBound_ = photoBound_ = dobWordsBound_ = false;
@@ -63,7 +64,9 @@ void ReportOpening::bindDetails(const QString& section, bool withDobWords, const
 }
 
 void ReportOpening::setParameter(const QString& name, const QVariant& value) {
-    if (report_) report_->setParameter(name, value);
+    if (!report_) return;
+    passed_.insert(name, value);
+    report_->setParameter(name, value);
 }
 
 void ReportOpening::addParameterValue(const QString& name, const QVariant& value) {

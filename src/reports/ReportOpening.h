@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QVariantMap>
 #include <QString>
 
 #include <memory>
@@ -45,6 +46,9 @@ public:
     void bindDetails(const QString& section, bool withDobWords, const QString& keyColumn = QStringLiteral("sid"));
     // Step 9: a parameter by name; a name the template does not have is ignored.
     void setParameter(const QString& name, const QVariant& value);
+    // The last value passed for each name since the template was opened, whether the template
+    // takes that parameter or not.
+    const QVariantMap& passedParameters() const { return passed_; }
     // One more value of a parameter that takes several (one per student, in list order).
     void addParameterValue(const QString& name, const QVariant& value);
     // Step 10: throws report::FormulaError naming where the formula failed; the report then shows
@@ -82,6 +86,7 @@ private:
     QString kannadaFont_;
     QString templateName_;
     std::unique_ptr<report::Report> report_;
+    QVariantMap passed_;
 
     QString headerSection_;
     bool logoBound_ = false;

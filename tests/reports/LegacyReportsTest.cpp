@@ -147,19 +147,9 @@ protected:
         mark(1, 6, {QString(), QVariant()});
         mark(2, 6, {QStringLiteral("7"), QString()});
         mark(2, 3, {QStringLiteral("61"), QStringLiteral("62")}, QStringLiteral("2011-12"));
-        writeTemplate(QStringLiteral("progress.rpt"),
-                      QStringLiteral("<parameters><parameter name='Razuvo'/><parameter name='Address'/>"
-                                     "<parameter name='AccYear'/><parameter name='Test' type='number'/>"
-                                     "<parameter name='MON' type='number'/><parameter name='cod'/></parameters>"
-                                     "<data><query>SELECT StudentID FROM ML WHERE AccYear = :AccYear AND Item = :Test"
-                                     "</query></data><section kind='D' name='D' height='20'>"
-                                     "<picture name='LOGO' x='0' y='0' w='10' h='10'/>"
-                                     "<field name='Razuvo' parameter='Razuvo' x='10' y='0' w='80' h='5'/>"
-                                     "<field name='Address' parameter='Address' x='10' y='5' w='80' h='5'/>"
-                                     "<field name='MON' parameter='MON' x='90' y='0' w='20' h='5'/>"
-                                     "<field name='Test' parameter='Test' x='110' y='0' w='20' h='5'/>"
-                                     "<field name='cod' parameter='cod' x='130' y='0' w='20' h='5'/>"
-                                     "<field name='sid' column='StudentID' x='150' y='0' w='20' h='5'/></section>"));
+        // What the last progress card build left in the work tables: its header and one student.
+        app_.gCn->exec(QStringLiteral("INSERT INTO tmprp2 (RF, T1, T2) VALUES (1, 'College', 'Tarikere')"));
+        app_.gCn->exec(QStringLiteral("INSERT INTO tmprp3 (RF, T1, T2) VALUES (1, 'ANAND', '1234')"));
     }
     void mark(int sid, int item, const QVariantList& marks, const QString& year = QStringLiteral("2012-13")) {
         QVariantList values = {sid, year, item};
@@ -187,13 +177,17 @@ TEST_F(ProgressReports, EmptyMarksOfTheFirstRowBecomeZero) {
                                     "2|2012-13|6|7|0|50|50|0"}));
 }
 
+// "progress.rpt" opens the shipped progress card (the same file whatever the letter case). The
+// procedure passes the college, the year and the term's test and month; the card takes the
+// college code of them and shows the rows of the last progress card build.
 TEST_F(ProgressReports, TermEndsGiveTheMonthAndTheTest) {
     struct Case {
         bool final;
-        const char* month;
-        const char* test;
+        int month;
+        int test;
     };
-    for (const Case c : {Case{false, "1210", "3"}, Case{true, "1303", "6"}}) {
+    for (const Case c : {Case{false, 1210, 3}, Case{true, 1303, 6}}) {
+        SCOPED_TRACE(c.final);
         shown_.clear();
         progress_.clear();
         auto w = window();
@@ -201,15 +195,20 @@ TEST_F(ProgressReports, TermEndsGiveTheMonthAndTheTest) {
         ASSERT_EQ(shown_.size(), 1u);
         EXPECT_FALSE(shown_[0].modal);
         EXPECT_EQ(progress_, (QStringList{"show", "hide"}));
-        EXPECT_EQ(itemText(*w, QStringLiteral("D.MON")), QString::fromLatin1(c.month));
-        EXPECT_EQ(itemText(*w, QStringLiteral("D.Test")), QString::fromLatin1(c.test));
-        EXPECT_EQ(itemText(*w, QStringLiteral("D.Razuvo")), QStringLiteral("Government PU College, Tarikere"));
-        EXPECT_EQ(itemText(*w, QStringLiteral("D.Address")), QStringLiteral("B.H. Road, Tarikere"));
-        EXPECT_EQ(itemText(*w, QStringLiteral("D.cod")), QStringLiteral("PU0412"));
-        // The logo stands in the details.
-        bool logo = false;
-        for (const report::PageItem& i : w->pages().pages.at(0).items) logo |= i.section == u"D" && i.object == u"LOGO" && !i.pictureFile.isEmpty();
-        EXPECT_TRUE(logo);
+        EXPECT_EQ(app_.gReportName, QStringLiteral("progress.rpt"));
+        ASSERT_TRUE(w->opening().isOpen());
+        EXPECT_EQ(w->opening().report()->tmpl().title, QStringLiteral("Progress Report"));
+        const QVariantMap& passed = w->opening().passedParameters();
+        EXPECT_EQ(passed.value(QStringLiteral("MON")).toInt(), c.month);
+        EXPECT_EQ(passed.value(QStringLiteral("Test")).toInt(), c.test);
+        EXPECT_EQ(passed.value(QStringLiteral("AccYear")).toString(), app_.gAcademicYear);
+        EXPECT_EQ(passed.value(QStringLiteral("Razuvo")).toString(), QStringLiteral("Government PU College, Tarikere"));
+        EXPECT_EQ(passed.value(QStringLiteral("Address")).toString(), QStringLiteral("B.H. Road, Tarikere"));
+        EXPECT_EQ(passed.value(QStringLiteral("cod")).toString(), QStringLiteral("PU0412"));
+        EXPECT_EQ(w->opening().report()->parameterValues(QStringLiteral("MON")), QVariantList());
+        EXPECT_EQ(itemText(*w, QStringLiteral("PH.cod")), QStringLiteral("PU0412"));
+        EXPECT_EQ(itemText(*w, QStringLiteral("D.T1")), QStringLiteral("ANAND"));
+        EXPECT_EQ(w->pages().pages.size(), 1u);
     }
 }
 
