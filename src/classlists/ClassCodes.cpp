@@ -19,10 +19,6 @@ QString SectionOf(const QString& classCode) {
 
 QString SupplementaryStatus(const QString& academicYear) { return u'S' + academicYear; }
 
-QString LeftOnStatus(const QDate& day) { return QStringLiteral("Left on") + vb::FormatDate(day, u"dd-MMM-yy"); }
-
-bool HasLeft(const QString& status) { return status.startsWith(QLatin1String("Left on")); }
-
 QString ZeroPadded(qint64 number, int digits) {
     const QString body = QStringLiteral("%1").arg(number < 0 ? -number : number, digits, 10, QLatin1Char('0'));
     return number < 0 ? u'-' + body : body;

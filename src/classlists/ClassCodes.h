@@ -28,11 +28,7 @@ inline const QString kStatusDropped = QStringLiteral("DROPED");
 // A candidate for the supplementary examination of the academic year: "S2016-17".
 QString SupplementaryStatus(const QString& academicYear);
 
-// A student who left on that day: "Left on15-Aug-16".
-QString LeftOnStatus(const QDate& day);
-
-// Whether a status marks a student who has left.
-bool HasLeft(const QString& status);
+// A student who has left: LeftOnStatus of common/LeftOnStatus.h.
 
 // A whole number in at least the given number of digits, with leading zeros: (7, 3) -> "007",
 // (12345, 4) -> "12345", (-5, 3) -> "-005".

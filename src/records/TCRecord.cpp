@@ -1,5 +1,6 @@
 #include "records/TCRecord.h"
 
+#include "common/LeftOnStatus.h"
 #include "common/NumberWords.h"
 #include "platform/db/Database.h"
 #include "platform/db/RecordSet.h"
@@ -85,10 +86,6 @@ std::optional<QString> StoredTCNumber(db::Database& db, qint32 studentId) {
     st.bind(1, studentId);
     if (!st.step()) return std::nullopt;
     return st.text(0);
-}
-
-QString KeyListLeftOn(const QDate& lastAttended) {
-    return QStringLiteral("Left on") + vb::FormatDate(lastAttended, u"dd-MMM-yy");
 }
 
 QString AdmStatusLeftOn(const QDate& lastAttended) {
@@ -191,7 +188,7 @@ void ConfirmOriginalTC(db::Database& db, qint64 rowId, qint32 studentId, const Q
     db::Transaction transaction(db);
     db.exec(QStringLiteral("UPDATE regTC SET orgissued=1, fld23=? WHERE ID=?"), {isoMoment(now), rowId});
     db.exec(QStringLiteral("UPDATE KeyList SET Status=? WHERE StudentID=? AND AcYear=?"),
-            {KeyListLeftOn(lastAttended), studentId, academicYear});
+            {LeftOnStatus(lastAttended), studentId, academicYear});
     db.exec(QStringLiteral("UPDATE Students SET AdmStatus=? WHERE sid=?"), {AdmStatusLeftOn(lastAttended), studentId});
     transaction.commit();
 }

@@ -62,9 +62,8 @@ std::optional<qint32> NextTCSerial(db::Database& db, const QString& academicYear
 // An empty number reads as the empty text. Throws db::Error.
 std::optional<QString> StoredTCNumber(db::Database& db, qint32 studentId);
 
-// The "Left on" marks with the date as "dd-MMM-yy" in English: "Left on31-Mar-17" for the class
-// list and "Left on 31-Mar-17" for the admission register.
-QString KeyListLeftOn(const QDate& lastAttended);
+// The "Left on" mark of the admission register, with a blank before the date as "dd-MMM-yy" in
+// English: "Left on 31-Mar-17" (the class list's has none: LeftOnStatus).
 QString AdmStatusLeftOn(const QDate& lastAttended);
 
 // The per-user count of confirmed original prints (FTCIC): read (a missing value or one that

@@ -1,5 +1,6 @@
 // Class codes, the key-list status values and the number forms of the class lists.
 #include "classlists/ClassCodes.h"
+#include "common/LeftOnStatus.h"
 #include "classlists/ClassLists.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "RecordsFixture.h"
 
 #include "platform/runtime/UserStore.h"
+#include "common/LeftOnStatus.h"
 #include "records/TCRecord.h"
 #include "records/TCRegisterList.h"
 
@@ -110,7 +111,7 @@ TEST_F(TCRecordTest, ConfirmedPrintLocksAndMarksTheStudentAsLeftInEnglishWhateve
     const QDateTime now(QDate(2017, 6, 7), QTime(10, 30, 5));
     records::ConfirmOriginalTC(db(), id, kRavi, QDate(2017, 6, 5), QStringLiteral("2016-17"), now);
     QLocale::setDefault(before);
-    EXPECT_EQ(records::KeyListLeftOn(QDate(2017, 3, 31)), QStringLiteral("Left on31-Mar-17"));
+    EXPECT_EQ(LeftOnStatus(QDate(2017, 3, 31)), QStringLiteral("Left on31-Mar-17"));
     EXPECT_EQ(scalar("SELECT Status FROM KeyList WHERE StudentID=? AND AcYear='2016-17'", {kRavi}).toString(),
               QStringLiteral("Left on05-Jun-17"));
     EXPECT_EQ(scalar("SELECT Status FROM KeyList WHERE StudentID=? AND AcYear='2015-16'", {kRavi}).toString(),
