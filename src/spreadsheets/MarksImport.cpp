@@ -1,5 +1,6 @@
 #include "spreadsheets/MarksImport.h"
 
+#include "common/MarkRows.h"
 #include "common/NameHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
@@ -34,9 +35,7 @@ struct MarksStatements {
                                                      "ma = 1, MX = ?, SubCode = ? WHERE id = ?"))),
           setPracticalMaximum(database.prepare(QStringLiteral(
               "UPDATE iam SET AccYear = ?, cClass = ?, Course = ?, Item = ?, ma = 1, MX = ?, SubCode = ?, MXL = ? "
-              "WHERE id = ?"))),
-          findMarks(database.prepare(QStringLiteral("SELECT id FROM iao WHERE AccYear = ? AND cClass = ? AND "
-                                                    "StudentID = ? AND Item = ? ORDER BY id LIMIT 1"))) {}
+              "WHERE id = ?"))) {}
 
     db::Statement student;
     db::Statement findMaximum;
@@ -44,7 +43,6 @@ struct MarksStatements {
     db::Statement addPracticalMaximum;
     db::Statement setMaximum;
     db::Statement setPracticalMaximum;
-    db::Statement findMarks;
 };
 
 // The first row of a lookup (its first columns), or none.
@@ -104,9 +102,9 @@ public:
                 lastCodes_ = codes;
                 writeMaxima(codes, classCode, course);
             }
-            const auto marks = firstRow(statements_.findMarks, {year_, classCode, sid, item_}, 1);
-            r.newRow = !marks;
-            writeMarks(row, marks ? (*marks)[0] : QVariant(), classCode, sid);
+            const qint64 marksRow = marks::FindValueRow(db_, {year_, classCode, marks::kMarks, item_}, sid.toLongLong());
+            r.newRow = marksRow == 0;
+            writeMarks(row, marksRow != 0 ? QVariant(marksRow) : QVariant(), classCode, sid);
             savepoint.release();
         } catch (const std::exception& e) {
             savepoint.rollback();

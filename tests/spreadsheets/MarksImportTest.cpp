@@ -195,6 +195,23 @@ TEST_F(MarksImportTest, RowChecksStatusesLogAndSubjectCodeChanges) {
         << "a locked maximum is replaced";
 }
 
+// The student's attendance row with the same item number is no marks row: the import adds the
+// marks row and leaves the attendance values as they were.
+TEST_F(MarksImportTest, AnAttendanceRowOfTheSameItemIsLeftAlone) {
+    database_->exec(QStringLiteral("INSERT INTO iao (AccYear, cClass, StudentID, ma, Item, s1) VALUES (?, '2-A', 11, 0, 1, '22')"),
+                    {kYear});
+    const auto sheet = sheetOf(SheetKind::MarksList, {20, 20, 20, 20, 20, 20},
+                               {marksRow(3, QStringLiteral("2-A"), QStringLiteral("0001/2016-17"), QStringLiteral("asha"),
+                                         QStringLiteral("0102"), QStringLiteral("06212223"), {10, 11, 12, 13, 14, 15})});
+    const Outcome outcome = import(sheet, SheetKind::MarksList, 1);
+    ASSERT_EQ(outcome.rows.size(), 1u);
+    EXPECT_EQ(outcome.rows[0].status, QStringLiteral("Import Successful"));
+    EXPECT_TRUE(outcome.rows[0].newRow);
+    EXPECT_EQ(marksOf(11, 1, {QStringLiteral("s1")}), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(database_->scalar(QStringLiteral("SELECT s1 FROM iao WHERE ma = 0")).toString(), QStringLiteral("22"));
+    EXPECT_EQ(count(QStringLiteral("iao")), 2);
+}
+
 TEST_F(MarksImportTest, ARowThatCannotBeStoredLeavesNothingAndTheNextRowWritesTheMaxima) {
     database_->execScript(QStringLiteral(
         "CREATE TRIGGER refuse_meena BEFORE INSERT ON iao WHEN NEW.StudentID = 13 "
