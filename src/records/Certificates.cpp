@@ -159,31 +159,4 @@ void OpenRuralCertificates(ReportOpening& opening, AppState& app, const Certific
     opening.setParameter(QStringLiteral("cod"), app.gCollegeCode);
 }
 
-bool OpenCertificateReport(CertificateReport report, ReportOpening& opening, AppState& app,
-                           const CertificateChoice& choice) {
-    switch (report) {
-    case CertificateReport::IdentityCard:
-        OpenIdentityCards(opening, app, choice);
-        return true;
-    case CertificateReport::AdmissionAbstract:
-        OpenAdmissionAbstract(opening, app, choice);
-        return true;
-    case CertificateReport::Character:
-        OpenCharacterCertificates(opening, app, choice);
-        return true;
-    case CertificateReport::StudyDob:
-        OpenStudyDobCertificates(opening, app, choice);
-        return true;
-    case CertificateReport::KannadaMedium:
-        OpenKannadaMediumCertificates(opening, app, choice);
-        return true;
-    case CertificateReport::Rural:
-        OpenRuralCertificates(opening, app, choice);
-        return true;
-    case CertificateReport::None:
-        break;
-    }
-    return false;
-}
-
 }  // namespace records

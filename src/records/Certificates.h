@@ -70,8 +70,4 @@ void OpenStudyDobCertificates(ReportOpening& opening, AppState& app, const Certi
 void OpenKannadaMediumCertificates(ReportOpening& opening, AppState& app, const CertificateChoice& choice);
 void OpenRuralCertificates(ReportOpening& opening, AppState& app, const CertificateChoice& choice);
 
-// The report's procedure; false (nothing opened) for CertificateReport::None.
-bool OpenCertificateReport(CertificateReport report, ReportOpening& opening, AppState& app,
-                           const CertificateChoice& choice);
-
 }  // namespace records

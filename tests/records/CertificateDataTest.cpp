@@ -108,7 +108,7 @@ TEST_F(CertificatesTest, CaptionsChooseTheirReports) {
 // Per template: the values set before the students, one value per selected student in the
 // order given, and those set after; a parameter a report does not set has no value.
 TEST_F(CertificatesTest, ParametersOfEachReport) {
-    using records::CertificateReport;
+    using Opener = void (*)(ReportOpening&, AppState&, const records::CertificateChoice&);
     records::CertificateChoice choice;
     choice.course = QStringLiteral("Science");
     choice.academicYear = QStringLiteral("2011-12");
@@ -117,33 +117,33 @@ TEST_F(CertificatesTest, ParametersOfEachReport) {
     const QStringList keys = {"40000", "1", "7"};
     const QStringList none;
     const struct {
-        CertificateReport report;
+        Opener open;
         bool kannada;
         const char* file;
         QVector<std::pair<const char*, QStringList>> values;
     } cases[] = {
-        {CertificateReport::IdentityCard, true, "IC.rpt",
+        {records::OpenIdentityCards, true, "IC.rpt",
          {{"Razuvo", {"Government PU College"}}, {"Address", {"B H Road-577228"}}, {"Phone", {"Ph:08261-222333"}},
           {"Course", {"Science"}}, {"AccYear", {"2011-12"}}, {"Code", {"Code:PU0412"}}, {"ID", keys}}},
-        {CertificateReport::AdmissionAbstract, true, "AdmAbstract.rpt",
+        {records::OpenAdmissionAbstract, true, "AdmAbstract.rpt",
          {{"AccYear", {"2011-12"}}, {"Class", {"2-A"}}, {"Razuvo", {"Government PU College, Tarikere"}},
           {"Place", {"Tarikere"}}, {"StudentID", keys}, {"cod", {"PU0412"}}}},
-        {CertificateReport::Character, true, "CharCertificate.rpt",
+        {records::OpenCharacterCertificates, true, "CharCertificate.rpt",
          {{"Address", {"B H Road"}}, {"Razuvo", {"Government PU College"}}, {"Place", {"Tarikere"}},
           {"StudentID", keys}, {"AccYear", {"2000-01", "2011-12", "2012-13"}}, {"Class1", {"2", "1", "1"}},
           {"AccYear2", {" ------ ", "2012-13", " ------ "}}, {"Class2", {" ------ ", "2-PUC", " ------ "}},
           {"cod", {"PU0412"}}}},
-        {CertificateReport::StudyDob, true, "StudyCumDOBk.rpt",
+        {records::OpenStudyDobCertificates, true, "StudyCumDOBk.rpt",
          {{"AccYear", {"2011-12"}}, {"Address", none}, {"Razuvo", none}, {"Place", none}, {"StudentID", keys},
           {"cod", {"PU0412"}}}},
-        {CertificateReport::StudyDob, false, "StudyCumDOBe.rpt",
+        {records::OpenStudyDobCertificates, false, "StudyCumDOBe.rpt",
          {{"AccYear", {"2011-12"}}, {"Address", {"B H Road"}}, {"Razuvo", {"Government PU College"}},
           {"Place", {"Tarikere"}}, {"StudentID", keys}, {"cod", {"PU0412"}}}},
-        {CertificateReport::KannadaMedium, true, "kms.rpt",
+        {records::OpenKannadaMediumCertificates, true, "kms.rpt",
          {{"Grama", {""}}, {"LastClass", {"2"}}, {"Taluk", {"Tarikere Taluk"}}, {"Jille", {"Chikmagalur"}},
           {"Shale", {"Government PU College"}}, {"StudentID", keys}, {"AcFrom", {"2000-01", "2011-12", "2012-13"}},
           {"AcTo", {"2000-01", "2012-13", " "}}, {"cod", {"PU0412"}}}},
-        {CertificateReport::Rural, true, "RurStudy.rpt",
+        {records::OpenRuralCertificates, true, "RurStudy.rpt",
          {{"Address", {"Tarikere"}}, {"Taluk", {"Tarikere Taluk"}}, {"Jille", {"Chikmagalur"}},
           {"Razuvo", {"Government PU College"}}, {"StudentID", keys}, {"LastStudy", {"2000-01", "2012-13", " "}},
           {"cod", {"PU0412"}}}},
@@ -153,15 +153,12 @@ TEST_F(CertificatesTest, ParametersOfEachReport) {
         ReportOpening opening(app_, paths::programFolder(), QString());
         choice.kannada = c.kannada;
         app_.gReportName.clear();
-        ASSERT_TRUE(records::OpenCertificateReport(c.report, opening, app_, choice));
+        c.open(opening, app_, choice);
         EXPECT_EQ(opening.templateName(), QString::fromLatin1(c.file));
         EXPECT_EQ(app_.gReportName, QString::fromLatin1(c.file));
         for (const auto& [name, expected] : c.values)
             EXPECT_EQ(texts(opening.report()->parameterValues(QString::fromLatin1(name))), expected) << name;
     }
-    ReportOpening opening(app_, paths::programFolder(), QString());
-    EXPECT_FALSE(records::OpenCertificateReport(CertificateReport::None, opening, app_, choice));
-    EXPECT_FALSE(opening.isOpen());
 }
 
 // LastClass follows the class list, whatever the students' own classes; the taluk and district

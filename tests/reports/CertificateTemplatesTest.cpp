@@ -38,14 +38,15 @@ protected:
     }
 
     // Opens a report of the certificates window for students and lays it out on a fixed date.
-    report::PageModel layOut(records::CertificateReport which, QVector<qint32> students, bool kannada = true) {
+    report::PageModel layOut(void (*open)(ReportOpening&, AppState&, const records::CertificateChoice&),
+                             QVector<qint32> students, bool kannada = true) {
         records::CertificateChoice choice;
         choice.course = QStringLiteral("Science");
         choice.academicYear = QStringLiteral("2012-13");
         choice.cls = QStringLiteral("1-A");
         choice.kannada = kannada;
         choice.students = std::move(students);
-        records::OpenCertificateReport(which, opening_, app_, choice);
+        open(opening_, app_, choice);
         opening_.report()->setPrintDate(QDate(2013, 3, 30));
         return opening_.layout();
     }
@@ -70,7 +71,7 @@ protected:
 // A photo per card where a file is (in capitals too), an empty frame where none is; the cards
 // in the order of the keys.
 TEST_F(CertificateTemplatesTest, IdentityCards) {
-    const report::PageModel pages = layOut(records::CertificateReport::IdentityCard, {40000, 2, 1});
+    const report::PageModel pages = layOut(records::OpenIdentityCards, {40000, 2, 1});
     EXPECT_EQ(pages.records, 3);
     EXPECT_EQ(pictures(pages, QStringLiteral("StdPhoto")), (QStringList{"40000.JPG", "", "1.JPG"}));
     compareWithReference(QStringLiteral("IC"), pages);
@@ -78,7 +79,7 @@ TEST_F(CertificateTemplatesTest, IdentityCards) {
 
 // The logo once a page in the page header.
 TEST_F(CertificateTemplatesTest, AdmissionAbstract) {
-    const report::PageModel pages = layOut(records::CertificateReport::AdmissionAbstract, {3, 1, 6});
+    const report::PageModel pages = layOut(records::OpenAdmissionAbstract, {3, 1, 6});
     EXPECT_EQ(pages.pageCount(), 2);
     EXPECT_EQ(pictures(pages, QStringLiteral("LOGO")), (QStringList{"LOGO.JPG", "LOGO.JPG"}));
     compareWithReference(QStringLiteral("AdmAbstract"), pages);
@@ -86,7 +87,7 @@ TEST_F(CertificateTemplatesTest, AdmissionAbstract) {
 
 // The logo once a certificate, in its own section; each certificate its own student's years.
 TEST_F(CertificateTemplatesTest, CharacterCertificates) {
-    const report::PageModel pages = layOut(records::CertificateReport::Character, {1, 3, 5});
+    const report::PageModel pages = layOut(records::OpenCharacterCertificates, {1, 3, 5});
     EXPECT_EQ(pages.pageCount(), 3);
     EXPECT_EQ(count(pages, QStringLiteral("LOGO")), 3);
     EXPECT_TRUE(pages.texts(0).contains(QStringLiteral("2013-14")));
@@ -96,10 +97,10 @@ TEST_F(CertificateTemplatesTest, CharacterCertificates) {
 }
 
 TEST_F(CertificateTemplatesTest, StudyCumDateOfBirthInEnglishAndKannada) {
-    const report::PageModel english = layOut(records::CertificateReport::StudyDob, {1, 2}, false);
+    const report::PageModel english = layOut(records::OpenStudyDobCertificates, {1, 2}, false);
     EXPECT_EQ(count(english, QStringLiteral("LOGO")), 2);
     compareWithReference(QStringLiteral("StudyCumDOBe"), english);
-    const report::PageModel kannada = layOut(records::CertificateReport::StudyDob, {1, 2}, true);
+    const report::PageModel kannada = layOut(records::OpenStudyDobCertificates, {1, 2}, true);
     // The Kannada name exactly as its font's bytes, in the Kannada font; the English name where
     // no Kannada one is kept.
     bool found = false;
@@ -115,10 +116,10 @@ TEST_F(CertificateTemplatesTest, StudyCumDateOfBirthInEnglishAndKannada) {
 }
 
 TEST_F(CertificateTemplatesTest, KannadaMediumAndRuralStudyCertificates) {
-    const report::PageModel kms = layOut(records::CertificateReport::KannadaMedium, {1, 40000});
+    const report::PageModel kms = layOut(records::OpenKannadaMediumCertificates, {1, 40000});
     EXPECT_EQ(kms.pageCount(), 2);
     compareWithReference(QStringLiteral("kms"), kms);
-    const report::PageModel rural = layOut(records::CertificateReport::Rural, {1, 5});
+    const report::PageModel rural = layOut(records::OpenRuralCertificates, {1, 5});
     EXPECT_EQ(rural.pageCount(), 2);
     compareWithReference(QStringLiteral("RurStudy"), rural);
 }
