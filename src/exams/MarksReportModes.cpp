@@ -1,6 +1,9 @@
 #include "exams/MarksReportModes.h"
 
+#include "exams/AppearanceStats.h"
 #include "exams/MarksLists.h"
+#include "exams/ProgressReport.h"
+#include "exams/ResultSheet.h"
 
 namespace exams {
 
@@ -19,13 +22,16 @@ MarksMode MarksStatementMode() {
     return mode;
 }
 
-const MarksMode* MarksModeFor(const QString& caption) {
+const MarksMode& MarksModeFor(const QString& caption) {
     static const MarksMode statement = MarksStatementMode();
-    if (caption == kResultSheetCaption || caption == kProgressReportCaption || caption == kAppearanceStatsCaption) {
-        auto it = MarksReportModes().constFind(caption);
-        return it == MarksReportModes().constEnd() || !it->build ? nullptr : &*it;
-    }
-    return &statement;
+    static const MarksMode resultSheet = ResultSheetMarksMode();
+    static const MarksMode progressReport = ProgressReportMarksMode();
+    static const MarksMode appearanceStats = AppearanceStatsMarksMode();
+    if (auto it = MarksReportModes().constFind(caption); it != MarksReportModes().constEnd() && it->build) return *it;
+    if (caption == kResultSheetCaption) return resultSheet;
+    if (caption == kProgressReportCaption) return progressReport;
+    if (caption == kAppearanceStatsCaption) return appearanceStats;
+    return statement;
 }
 
 QString MarksReportFile(const QString& caption, const MarksChoice& choice, const MarksBuildState& state) {

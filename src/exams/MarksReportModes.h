@@ -35,16 +35,16 @@ struct MarksMode {
     QString failureTitle;
 };
 
-// The builders of the modes other than the marks statements, by caption. A caption without an
-// entry cannot be built yet.
+// Modes registered by caption; a registered mode with a builder takes the place of the built-in
+// mode of its caption.
 QHash<QString, MarksMode>& MarksReportModes();
 
 // The marks statement: exam-wise or subject-wise by the choice, with its header rows.
 MarksMode MarksStatementMode();
 
-// The mode of a caption: the registered one, the marks statement for any other caption, or
-// nothing for a registered caption whose builder is missing.
-const MarksMode* MarksModeFor(const QString& caption);
+// The mode of a caption: the registered one, else the built-in one of the result sheet, the
+// progress report or the appearance statistics, and the marks statement for any other caption.
+const MarksMode& MarksModeFor(const QString& caption);
 
 // The template file that shows what the mode built.
 QString MarksReportFile(const QString& caption, const MarksChoice& choice, const MarksBuildState& state);

@@ -343,11 +343,7 @@ void frmMarksRep::cmdShow_Click() {
         return;
     }
     const QString caption = windowTitle();
-    const MarksMode* mode = MarksModeFor(caption);
-    if (!mode) {
-        ui::inform(QStringLiteral("The %1 cannot be prepared yet.").arg(caption), kMarksWindowTitle, this);
-        return;
-    }
+    const MarksMode& mode = MarksModeFor(caption);
     busy_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     prgBar_->setValue(0);
@@ -362,19 +358,19 @@ void frmMarksRep::cmdShow_Click() {
         lstItem_->setCurrentIndex(0);
     bool built = false;
     try {
-        built = mode->build(app_, choice(), state_, [this](int done, int total) { progress(done, total); });
+        built = mode.build(app_, choice(), state_, [this](int done, int total) { progress(done, total); });
     } catch (const MarksBuildError& e) {
         reportFailure(e.message());
         backToSelection();
         return;
     } catch (const std::exception& e) {
-        if (mode->failureTitle.isEmpty()) reportFailure(DescribeReportFailure(e));
-        else ui::warn(DescribeReportFailure(e), mode->failureTitle, this);
+        if (mode.failureTitle.isEmpty()) reportFailure(DescribeReportFailure(e));
+        else ui::warn(DescribeReportFailure(e), mode.failureTitle, this);
         backToSelection();
         return;
     }
-    if (!built && mode->onNothingBuilt != OnNothingBuilt::OpenAnyway) {
-        if (mode->onNothingBuilt == OnNothingBuilt::NoRecordsMessage)
+    if (!built && mode.onNothingBuilt != OnNothingBuilt::OpenAnyway) {
+        if (mode.onNothingBuilt == OnNothingBuilt::NoRecordsMessage)
             ui::inform(QStringLiteral("No any record to show"), QStringLiteral("No Data"), this);
         backToSelection();
         return;
