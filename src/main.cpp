@@ -25,9 +25,6 @@
 #include "exams/frmMarksRep.h"
 #include "fees/frmFeeReciept.h"
 #include "exams/frmTimeTable.h"
-#include "exams/ResultSheet.h"
-#include "exams/ProgressReport.h"
-#include "exams/AppearanceStats.h"
 #include "maintenance/BackupCommand.h"
 #include "maintenance/frmInit.h"
 #include "maintenance/frmRestore.h"
@@ -118,9 +115,6 @@ int main(int argc, char** argv) {
     // Reports > Marks Statement (and the other examination reports): the marks report window.
     services.windows.insert(QStringLiteral("frmMarksRep"),
                             [](AppState& state, QWidget* parent) { return MakeMarksReportWindow(state, parent); });
-    exams::MarksReportModes().insert(exams::kResultSheetCaption, exams::ResultSheetMarksMode());
-    exams::MarksReportModes().insert(exams::kProgressReportCaption, exams::ProgressReportMarksMode());
-    exams::MarksReportModes().insert(exams::kAppearanceStatsCaption, exams::AppearanceStatsMarksMode());
     // Staff Information > Staff Register.
     services.windows.insert(QStringLiteral("frmStaff"),
                             [](AppState& state, QWidget* parent) -> QWidget* { return new frmStaff(state, parent); });

@@ -1,8 +1,8 @@
 #pragma once
 // The modes of the marks report window, told by its caption: "Marks Report" (any caption not
 // named below), "Result Sheet", "Progress Report" and "Appearance Statistics". Each mode has a
-// builder that fills the work tables and a template that shows them. The marks statements are
-// built in; the other modes' builders register themselves here.
+// builder that fills the work tables and a template that shows them; every caption has its mode
+// built in.
 
 #include "exams/MarksChoice.h"
 
