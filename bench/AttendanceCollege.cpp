@@ -1,8 +1,8 @@
 #include "AttendanceCollege.h"
 
+#include "BenchDatabase.h"
+
 #include "platform/db/Database.h"
-#include "platform/ui/Prompts.h"
-#include "shell/DatabaseUpgrade.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -19,20 +19,10 @@ namespace {
 // Bumped whenever the generated data change, so an older cache is made anew.
 const QString kGeneratorStamp = QStringLiteral("attendance-college-1");
 
-// The upgrade's news go nowhere while a college is generated.
-class QuietPrompter final : public ui::Prompter {
-public:
-    ui::Answer message(const QString&, const QString&, ui::Icon, ui::Buttons, QWidget*) override { return ui::Answer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
-    QString browseFolder(const QString&, const QString&, QWidget*) override { return {}; }
-};
-
-bool isCurrent(const QString& path, const QByteArray& key) {
+bool isCurrent(const QString& path) {
     if (!QFile::exists(path)) return false;
     try {
-        auto cn = db::Database::open(path, key);
+        auto cn = db::Database::open(path, TARNEVA_BENCH_DB_KEY);
         return cn->scalar(QStringLiteral("SELECT descr FROM misc WHERE keyitem='benchgen'")).toString() == kGeneratorStamp;
     } catch (const db::Error&) {
         return false;
@@ -119,46 +109,26 @@ QDate SchoolDay(int day) {
     }
 }
 
-QString AttendanceCollegePath(const QString& programFolder, const QByteArray& key) {
+QString AttendanceCollegePath() {
     QString folder = qEnvironmentVariable("TARNEVA_BENCH_CACHE");
     if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/cache");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/attendance_college.pua");
-    if (isCurrent(path, key)) return path;
+    if (isCurrent(path)) return path;
 
     std::printf("Generating the attendance college into %s (once; later runs reuse it)...\n", qPrintable(path));
     const QString building = path + QStringLiteral(".building");
-    QFile::remove(building);
-    if (!QFile::copy(programFolder + QStringLiteral("/sysinc.dat"), building))
-        throw std::runtime_error("cannot copy the database template");
-    QFile(building).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QuietPrompter quiet;
-        ui::setPrompter(&quiet);
-        auto cn = db::Database::open(building, key);
-        UpgradeDatabase(*cn);
-        generate(*cn);
-        ui::setPrompter(nullptr);
-    }
+    benchdb::ReplaceWithCopy(benchdb::TemplatePath(), building);
+    generate(*benchdb::OpenUpgraded(building));
     QFile::remove(path);
     if (!QFile::rename(building, path)) throw std::runtime_error("cannot move the generated college into the cache");
     return path;
 }
 
-std::unique_ptr<db::Database> OpenAttendanceCollegeCopy(const QString& folder, const QString& programFolder,
-                                                        const QByteArray& key, const char* aims) {
-    const QString cached = AttendanceCollegePath(programFolder, key);
-    const QString path = folder + QStringLiteral("/pua");
-    QFile::copy(cached, path);
-    auto cn = db::Database::open(path, key);
+AttendanceCollegeCopy::AttendanceCollegeCopy(const char* aims)
     // Brought up to the schema of this build (its indexes too), whatever build made the cache.
-    QuietPrompter quiet;
-    ui::setPrompter(&quiet);
-    UpgradeDatabase(*cn);
-    ui::setPrompter(nullptr);
-    cn->useWriteAheadLog();  // as the program keeps its database
-    std::printf("%lld attdet rows. Aims: %s\n", cn->scalar(QStringLiteral("SELECT COUNT(*) FROM attdet")).toLongLong(), aims);
-    return cn;
+    : db(benchdb::OpenUpgradedCopy(AttendanceCollegePath(), dir.filePath(QStringLiteral("pua")))) {
+    std::printf("%lld attdet rows. Aims: %s\n", db->scalar(QStringLiteral("SELECT COUNT(*) FROM attdet")).toLongLong(), aims);
 }
 
 }  // namespace benchcollege

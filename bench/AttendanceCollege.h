@@ -4,9 +4,9 @@
 // days of 8 periods for every class, each lesson with a row per student (about 3.5 million attdet
 // rows), one absentee in twenty. Made once into a cached database file and reused by later runs.
 
-#include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -36,13 +36,16 @@ QDate SchoolDay(int day);
 // The cached file's path (the environment's TARNEVA_BENCH_CACHE, else "cache" beside the
 // benchmark program), made when it is missing or was made by an older generator. The file is
 // a database under the template's key, brought up to date by the schema upgrade.
-QString AttendanceCollegePath(const QString& programFolder, const QByteArray& key);
+QString AttendanceCollegePath();
 
-// A working copy of the cached college in the folder, opened and brought up to date by the schema
-// upgrade and kept under a write-ahead log as the program keeps its database, so that a
-// benchmark's writes leave the cache as generated. Prints the number of attdet
-// rows and the aims given.
-std::unique_ptr<db::Database> OpenAttendanceCollegeCopy(const QString& folder, const QString& programFolder,
-                                                        const QByteArray& key, const char* aims);
+// A working copy of the cached college in a temporary folder, opened and brought up to date by
+// the schema upgrade and kept under a write-ahead log as the program keeps its database, so that
+// a benchmark's writes leave the cache as generated. Prints the number of attdet rows and the
+// aims given.
+struct AttendanceCollegeCopy {
+    explicit AttendanceCollegeCopy(const char* aims);
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> db;
+};
 
 }  // namespace benchcollege

@@ -1,7 +1,8 @@
 #include "BenchDatabase.h"
 
+#include "QuietPrompter.h"
+
 #include "platform/db/Database.h"
-#include "platform/ui/Prompts.h"
 #include "shell/DatabaseUpgrade.h"
 
 #include <QFile>
@@ -10,33 +11,40 @@
 
 namespace benchdb {
 
-namespace {
+QString TemplatePath() { return QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"); }
 
-// The upgrade's news is answered without a dialog.
-class QuietPrompter final : public ui::Prompter {
-public:
-    ui::Answer message(const QString&, const QString&, ui::Icon, ui::Buttons, QWidget*) override { return ui::Answer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
-    QString browseFolder(const QString&, const QString&, QWidget*) override { return {}; }
-};
+void ReplaceWithCopy(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        throw db::Error(QStringLiteral("%1 cannot be copied to %2").arg(from, to), SQLITE_CANTOPEN);
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
 
-}  // namespace
-
-std::unique_ptr<db::Database> OpenTemplateCopy(const QString& path) {
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR "/sysinc.dat"), path))
-        throw db::Error(QStringLiteral("The database template cannot be copied to %1").arg(path), SQLITE_CANTOPEN);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+std::unique_ptr<db::Database> OpenUpgraded(const QString& path) {
     auto cn = db::Database::open(path, TARNEVA_BENCH_DB_KEY);
-    ui::Prompter& before = ui::prompter();
     QuietPrompter quiet;
-    ui::setPrompter(&quiet);
+    PrompterInForce inForce(quiet);
     UpgradeDatabase(*cn);
-    ui::setPrompter(&before);
+    return cn;
+}
+
+std::unique_ptr<db::Database> OpenUpgradedCopy(const QString& source, const QString& path) {
+    ReplaceWithCopy(source, path);
+    auto cn = OpenUpgraded(path);
     cn->useWriteAheadLog();
     return cn;
+}
+
+std::unique_ptr<db::Database> OpenTemplateCopy(const QString& path) { return OpenUpgradedCopy(TemplatePath(), path); }
+
+std::unique_ptr<db::Database> OpenFreshCopy(const QString& college, const QString& path) {
+    ReplaceWithCopy(college, path);
+    return db::Database::open(path, TARNEVA_BENCH_DB_KEY);
+}
+
+BenchCollege::BenchCollege() {
+    app.gCn = OpenTemplateCopy(dir.filePath(QStringLiteral("pua")));
+    app.gDataFolder = dir.path();
 }
 
 }  // namespace benchdb

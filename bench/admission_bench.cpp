@@ -5,6 +5,7 @@
 // 300 ms, a move under 20 ms, each search and the proposal under 50 ms, a save under 20 ms.
 
 #include "BenchDatabase.h"
+#include "BenchRun.h"
 
 #include "admission/AdmissionNumber.h"
 #include "admission/StudentSet.h"
@@ -16,12 +17,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -34,17 +33,10 @@ constexpr int kStudents = 5000;
 constexpr int kYearStudents = 2000;  // admitted in 2012
 constexpr int kShownWithPictures = 50;  // the first students of 2012 by name have pictures
 
-struct AdmissionCollege {
-    QTemporaryDir dir;
-    AppState app;
-};
+benchdb::BenchCollege* g_admission = nullptr;
 
-AdmissionCollege* g_admission = nullptr;
-
-void makeAdmissionCollege(AdmissionCollege& c) {
+void makeAdmissionCollege(benchdb::BenchCollege& c) {
     const QString data = c.dir.path();
-    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
-    c.app.gDataFolder = data;
     c.app.gPhotoFolder = data + QStringLiteral("/Photo");
     c.app.gUserRights = 1;
     db::Database& db = *c.app.gCn;
@@ -158,16 +150,13 @@ BENCHMARK(BM_SaveStudent)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    AdmissionCollege college;
+    benchdb::BenchCollege college;
     g_admission = &college;
-    std::printf("Generating a college of %d students...\n", kStudents);
-    makeAdmissionCollege(college);
-    std::printf("Aims: opening the register of %d students under 300 ms; a move under 20 ms; the name search, the "
-                "admission-number search and the proposal each under 50 ms; a save under 20 ms.\n",
-                kYearStudents);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_admission = nullptr;
-    return 0;
+    return benchdb::RunBenchmarks(argc, argv, [&] {
+        std::printf("Generating a college of %d students...\n", kStudents);
+        makeAdmissionCollege(college);
+        std::printf("Aims: opening the register of %d students under 300 ms; a move under 20 ms; the name search, the "
+                    "admission-number search and the proposal each under 50 ms; a save under 20 ms.\n",
+                    kYearStudents);
+    });
 }

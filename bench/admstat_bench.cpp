@@ -5,14 +5,12 @@
 // Aim: each build under 200 ms. Built by scripts/test, run by hand: build/bench/admstat_bench
 
 #include "BenchDatabase.h"
+#include "BenchRun.h"
 
-#include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "reports/AdmissionStatistics.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,16 +20,9 @@ namespace {
 
 constexpr int kStatStudents = 5000;
 
-struct StatCollege {
-    QTemporaryDir dir;
-    AppState app;
-};
+benchdb::BenchCollege* g_stat = nullptr;
 
-StatCollege* g_stat = nullptr;
-
-void makeStatCollege(StatCollege& c) {
-    const QString path = c.dir.path() + QStringLiteral("/pua");
-    c.app.gCn = benchdb::OpenTemplateCopy(path);
+void makeStatCollege(benchdb::BenchCollege& c) {
     c.app.gCollegeName = QStringLiteral("Government PU College");
     c.app.gCollegePlace = QStringLiteral("Tarikere");
     c.app.gAcademicYear = QStringLiteral("2016-17");
@@ -96,14 +87,11 @@ BENCHMARK(BM_GroupedCount)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    StatCollege college;
+    benchdb::BenchCollege college;
     g_stat = &college;
-    std::printf("Generating a college of %d students with two years of key list...\n", kStatStudents);
-    makeStatCollege(college);
-    std::printf("Aim: each build under 200 ms.\n");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_stat = nullptr;
-    return 0;
+    return benchdb::RunBenchmarks(argc, argv, [&] {
+        std::printf("Generating a college of %d students with two years of key list...\n", kStatStudents);
+        makeStatCollege(college);
+        std::printf("Aim: each build under 200 ms.\n");
+    });
 }

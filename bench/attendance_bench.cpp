@@ -12,7 +12,6 @@
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -84,10 +83,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // The saves work on a copy, so the cache stays as generated.
-    QTemporaryDir dir;
-    auto cn = benchcollege::OpenAttendanceCollegeCopy(dir.path(), QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR),
-                                                      TARNEVA_BENCH_DB_KEY, "roll load under 20 ms, each save under 50 ms.");
-    g_attendDb = cn.get();
+    benchcollege::AttendanceCollegeCopy college("roll load under 20 ms, each save under 50 ms.");
+    g_attendDb = college.db.get();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_attendDb = nullptr;

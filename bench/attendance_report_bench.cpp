@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -116,15 +115,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // The monthly rows go into a copy, so the cache stays as generated.
-    QTemporaryDir dir;
-    g_outFolder = dir.path();
-    auto cn = benchcollege::OpenAttendanceCollegeCopy(
-        dir.path(), QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR), TARNEVA_BENCH_DB_KEY,
+    benchcollege::AttendanceCollegeCopy college(
         "Aims: class feed under 50 ms, All under 300 ms, one subject under 20 ms, book under 200 ms, texts under "
         "100 ms.");
-    g_reportDb = cn.get();
-    addMonthlyRows(*cn);
-    std::printf("%lld monthly rows.\n", cn->scalar(QStringLiteral("SELECT COUNT(*) FROM iao")).toLongLong());
+    g_outFolder = college.dir.path();
+    g_reportDb = college.db.get();
+    addMonthlyRows(*g_reportDb);
+    std::printf("%lld monthly rows.\n", g_reportDb->scalar(QStringLiteral("SELECT COUNT(*) FROM iao")).toLongLong());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_reportDb = nullptr;

@@ -6,10 +6,10 @@
 //     (QImageReader::setScaledSize), printed as cards per second beside the layout.
 // Built by scripts/test, run by hand: build/bench/certificates_bench
 #include "BenchDatabase.h"
+#include "BenchRun.h"
 
 #include "BenchPhotos.h"
 
-#include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "platform/report/PagePainter.h"
 #include "platform/report/PictureCache.h"
@@ -19,9 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -32,9 +30,7 @@ namespace {
 constexpr int kCards = 1000;
 constexpr QSize kPhotoSize(350, 450);
 
-struct CardCollege {
-    QTemporaryDir dir;
-    AppState app;
+struct CardCollege : benchdb::BenchCollege {
     QVector<qint32> students;
     qint64 photoBytes = 0;
 };
@@ -42,10 +38,7 @@ struct CardCollege {
 CardCollege* g_cards = nullptr;
 
 void makeCardCollege(CardCollege& c) {
-    const QString data = c.dir.path();
-    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
-    c.app.gDataFolder = data;
-    c.app.gPhotoFolder = data + QStringLiteral("/Photo");
+    c.app.gPhotoFolder = c.dir.filePath(QStringLiteral("Photo"));
     c.app.gCollegeName = QStringLiteral("Government PU College");
     c.app.gCollegeAddress = QStringLiteral("B H Road");
     c.app.gCollegeCode = QStringLiteral("PU0412");
@@ -110,15 +103,13 @@ BENCHMARK(BM_IdentityCardPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     CardCollege college;
     g_cards = &college;
-    std::printf("Generating %d students with photos...\n", kCards);
-    makeCardCollege(college);
-    std::printf("Photos: %d of %dx%d px, %.1f KB on average.\n", kCards, kPhotoSize.width(), kPhotoSize.height(),
-                college.photoBytes / 1024.0 / kCards);
-    std::printf("Aim: the layout of %d identity cards under 3 s; each photo decoded once for the PDF.\n", kCards);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchdb::RunBenchmarks(argc, argv, [&] {
+        std::printf("Generating %d students with photos...\n", kCards);
+        makeCardCollege(college);
+        std::printf("Photos: %d of %dx%d px, %.1f KB on average.\n", kCards, kPhotoSize.width(), kPhotoSize.height(),
+                    college.photoBytes / 1024.0 / kCards);
+        std::printf("Aim: the layout of %d identity cards under 3 s; each photo decoded once for the PDF.\n", kCards);
+    });
 }

@@ -6,6 +6,7 @@
 // Built by scripts/test, run by hand: build/bench/classlists_bench
 
 #include "BenchDatabase.h"
+#include "BenchRun.h"
 
 #include "classlists/ClassCodes.h"
 #include "classlists/ClassLists.h"
@@ -15,7 +16,6 @@
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QVector>
 
@@ -118,15 +118,12 @@ BENCHMARK(BM_CleanUpScan)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     ClassCollege college;
     g_college = &college;
-    std::printf("Generating a college of %d first-year students...\n", kClassStudents);
-    makeClassCollege(college);
-    fillClasses(*college.db);  // the later benchmarks work on a filled year
-    std::printf("Aim: adding under 100 ms; roll numbers, register numbers and the clean-up each under 200 ms.\n");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_college = nullptr;
-    return 0;
+    return benchdb::RunBenchmarks(argc, argv, [&] {
+        std::printf("Generating a college of %d first-year students...\n", kClassStudents);
+        makeClassCollege(college);
+        fillClasses(*college.db);  // the later benchmarks work on a filled year
+        std::printf("Aim: adding under 100 ms; roll numbers, register numbers and the clean-up each under 200 ms.\n");
+    });
 }

@@ -12,7 +12,6 @@
 #include "spreadsheets/MarksEntryWorkbook.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -101,11 +100,8 @@ void BM_TCImport(benchmark::State& state) {
     const QString dbCopy = g_exchange->dir.filePath(QStringLiteral("pua"));
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(sheetCopy);
-        QFile::remove(dbCopy);
-        QFile::copy(g_exchange->tcSheetPath, sheetCopy);
-        QFile::copy(g_exchange->databasePath, dbCopy);
-        auto db = db::Database::open(dbCopy, TARNEVA_BENCH_DB_KEY);
+        benchdb::ReplaceWithCopy(g_exchange->tcSheetPath, sheetCopy);
+        auto db = benchdb::OpenFreshCopy(g_exchange->databasePath, dbCopy);
         state.ResumeTiming();
 
         const workbook::Workbook book(sheetCopy);

@@ -3,16 +3,14 @@
 // under 5 ms.
 
 #include "BenchDatabase.h"
+#include "BenchRun.h"
 
-#include "common/AppState.h"
 #include "fees/FeeBook.h"
 #include "fees/FeeReceipts.h"
 #include "fees/frmFeeReciept.h"
 #include "platform/db/Database.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,17 +20,9 @@ namespace {
 
 constexpr int kReceipts = 20000;
 
-struct FeeCollege {
-    QTemporaryDir dir;
-    AppState app;
-};
+benchdb::BenchCollege* g_fees = nullptr;
 
-FeeCollege* g_fees = nullptr;
-
-void makeFeeCollege(FeeCollege& c) {
-    const QString data = c.dir.path();
-    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
-    c.app.gDataFolder = data;
+void makeFeeCollege(benchdb::BenchCollege& c) {
     c.app.gAcademicYear = QStringLiteral("2016-17");
     db::Database& db = *c.app.gCn;
     db::Transaction tx(db);
@@ -79,14 +69,11 @@ BENCHMARK(BM_NewReceiptNumber)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    FeeCollege college;
+    benchdb::BenchCollege college;
     g_fees = &college;
-    std::printf("Generating %d receipts...\n", kReceipts);
-    makeFeeCollege(college);
-    std::printf("Aims: the all-students book refilled under 200 ms; the number of a new receipt under 5 ms.\n");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fees = nullptr;
-    return 0;
+    return benchdb::RunBenchmarks(argc, argv, [&] {
+        std::printf("Generating %d receipts...\n", kReceipts);
+        makeFeeCollege(college);
+        std::printf("Aims: the all-students book refilled under 200 ms; the number of a new receipt under 5 ms.\n");
+    });
 }

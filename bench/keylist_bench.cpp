@@ -7,13 +7,12 @@
 // Built by scripts/test, run by hand: build/bench/keylist_bench
 
 #include "BenchDatabase.h"
+#include "QuietPrompter.h"
 
 #include "classlists/QueryExport.h"
 #include "classlists/frmKeyList.h"
 #include "classlists/frmRepKeyList.h"
-#include "common/AppState.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Prompts.h"
 #include "reports/ReportPane.h"
 
 #include <QApplication>
@@ -26,7 +25,6 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -39,31 +37,10 @@ namespace {
 constexpr int kStudents = 5000;
 constexpr int kClassStudents = 2000;
 
-struct KeyListCollege {
-    QTemporaryDir dir;
-    AppState app;
-};
+benchdb::BenchCollege* g_keylist = nullptr;
 
-KeyListCollege* g_keylist = nullptr;
-
-// Messages would wait for a user; the benchmark counts them instead.
-class CountingPrompter final : public ui::Prompter {
-public:
-    int messages = 0;
-    ui::Answer message(const QString&, const QString&, ui::Icon, ui::Buttons, QWidget*) override {
-        ++messages;
-        return ui::Answer::Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
-    QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
-    QString browseFolder(const QString&, const QString&, QWidget*) override { return {}; }
-};
-
-void makeKeyListCollege(KeyListCollege& c) {
+void makeKeyListCollege(benchdb::BenchCollege& c) {
     const QString data = c.dir.path();
-    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
-    c.app.gDataFolder = data;
     c.app.gPhotoFolder = data + QStringLiteral("/Photo");
     c.app.gAcademicYear = QStringLiteral("2016-17");
     c.app.gCollegeName = QStringLiteral("Government PU College");
@@ -142,8 +119,9 @@ void BM_ExportAllGroupsOf5000(benchmark::State& state) {
 }
 
 void BM_ShowTheKeyListWithPhotosOf2000(benchmark::State& state) {
-    CountingPrompter prompts;
-    ui::setPrompter(&prompts);
+    // Messages would wait for a user; the benchmark counts them instead.
+    benchdb::QuietPrompter prompts;
+    benchdb::PrompterInForce inForce(prompts);
     frmRepKeyList window(g_keylist->app);
     window.findChild<QComboBox*>(QStringLiteral("lstRegister"))->setCurrentIndex(0);
     window.findChild<QComboBox*>(QStringLiteral("lstCourse"))->setCurrentIndex(0);
@@ -158,7 +136,6 @@ void BM_ShowTheKeyListWithPhotosOf2000(benchmark::State& state) {
         window.cmdShow_Click();
         state.ResumeTiming();
     }
-    ui::setPrompter(nullptr);
     if (records != kClassStudents || prompts.messages != 0) state.SkipWithError("the key list was not laid out whole");
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(records) * state.iterations(), benchmark::Counter::kIsRate);
 }
@@ -173,7 +150,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TARNEVA_PROGRAM_DIR", TARNEVA_BENCH_PROGRAM_DIR);
     QApplication application(argc, argv);
-    KeyListCollege college;
+    benchdb::BenchCollege college;
     makeKeyListCollege(college);
     g_keylist = &college;
     benchmark::Initialize(&argc, argv);

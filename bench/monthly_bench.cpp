@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -141,11 +140,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // The imports write into a copy, so the cache stays as generated.
-    QTemporaryDir dir;
-    auto cn = benchcollege::OpenAttendanceCollegeCopy(dir.path(), QStringLiteral(TARNEVA_BENCH_PROGRAM_DIR),
-                                                      TARNEVA_BENCH_DB_KEY,
-                                                      "an import and each grid load under 50 ms, every import under 10 s.");
-    g_gridDb = cn.get();
+    benchcollege::AttendanceCollegeCopy college("an import and each grid load under 50 ms, every import under 10 s.");
+    db::Database* cn = college.db.get();
+    g_gridDb = cn;
     // TARNEVA_BENCH_JOURNAL=DELETE, TRUNCATE or WAL measures the imports under another journal
     // mode than the program's (WAL), always with every commit synced (synchronous FULL).
     const QString journal = qEnvironmentVariable("TARNEVA_BENCH_JOURNAL").toUpper();

@@ -4,10 +4,10 @@
 // least 200 photos per second; the selection list under 1 s.
 
 #include "BenchDatabase.h"
+#include "BenchRun.h"
 
 #include "admission/SelectionList.h"
 #include "admission/frmPhotoImport.h"
-#include "common/AppState.h"
 #include "platform/db/Database.h"
 
 #include <QApplication>
@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,9 +27,7 @@ namespace {
 constexpr int kPhotoStudents = 2000;
 constexpr int kPhotoBytes = 60 * 1024;
 
-struct PhotoCollege {
-    QTemporaryDir dir;
-    AppState app;
+struct PhotoCollege : benchdb::BenchCollege {
     QString source;
 };
 
@@ -38,8 +35,6 @@ PhotoCollege* g_photos = nullptr;
 
 void makePhotoCollege(PhotoCollege& c) {
     const QString data = c.dir.path();
-    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
-    c.app.gDataFolder = data;
     c.app.gPhotoFolder = data + QStringLiteral("/Photo");
     c.app.gAcademicYear = QStringLiteral("2012-13");
     c.app.gCollegeName = QStringLiteral("Generated PU College");
@@ -109,14 +104,11 @@ BENCHMARK(BM_SelectionList)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     PhotoCollege college;
     g_photos = &college;
-    std::printf("Generating a college of %d students with a photo each...\n", kPhotoStudents);
-    makePhotoCollege(college);
-    std::printf("Aims: at least 200 photos per second; the selection list of %d applicants under 1 s.\n", kPhotoStudents);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_photos = nullptr;
-    return 0;
+    return benchdb::RunBenchmarks(argc, argv, [&] {
+        std::printf("Generating a college of %d students with a photo each...\n", kPhotoStudents);
+        makePhotoCollege(college);
+        std::printf("Aims: at least 200 photos per second; the selection list of %d applicants under 1 s.\n", kPhotoStudents);
+    });
 }

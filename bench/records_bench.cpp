@@ -3,17 +3,15 @@
 // Aim: under 150 ms.
 
 #include "BenchDatabase.h"
+#include "BenchRun.h"
 
-#include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "records/frmDetail.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -24,18 +22,10 @@ namespace {
 
 constexpr int kRegister = 5000;
 
-struct DetailCollege {
-    QTemporaryDir dir;
-    AppState app;
-};
+benchdb::BenchCollege* g_college = nullptr;
 
-DetailCollege* g_college = nullptr;
-
-void makeRegister(DetailCollege& c) {
-    const QString data = c.dir.path();
-    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
-    c.app.gDataFolder = data;
-    c.app.gPhotoFolder = data + QStringLiteral("/Photo");
+void makeRegister(benchdb::BenchCollege& c) {
+    c.app.gPhotoFolder = c.dir.filePath(QStringLiteral("Photo"));
     c.app.gAcademicYear = QStringLiteral("2012-13");
     db::Database& db = *c.app.gCn;
     db::Transaction tx(db);
@@ -72,14 +62,11 @@ BENCHMARK(BM_PatternSearchOfTheWholeRegister)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    DetailCollege college;
+    benchdb::BenchCollege college;
     g_college = &college;
-    std::printf("Generating a register of %d students...\n", kRegister);
-    makeRegister(college);
-    std::printf("Aim: the pattern search of the whole register, query and list, under 150 ms.\n");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_college = nullptr;
-    return 0;
+    return benchdb::RunBenchmarks(argc, argv, [&] {
+        std::printf("Generating a register of %d students...\n", kRegister);
+        makeRegister(college);
+        std::printf("Aim: the pattern search of the whole register, query and list, under 150 ms.\n");
+    });
 }

@@ -19,7 +19,6 @@
 #include "reports/ReportSeams.h"
 #include "reports/ReportViewer.h"
 #include "reports/frmRepBase.h"
-#include "common/AppState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -42,9 +40,7 @@ namespace {
 constexpr int kStudents = 5000;
 constexpr QSize kPhotoSize(413, 531);  // 3.5 x 4.5 cm at 300 dpi
 
-struct College {
-    QTemporaryDir dir;
-    AppState app;
+struct College : benchdb::BenchCollege {
     QString photoFolder;
     qint64 photoBytes = 0;
 };
@@ -59,8 +55,6 @@ void writePhotos(College& c) {
 
 void makeCollege(College& c) {
     const QString data = c.dir.path();
-    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
-    c.app.gDataFolder = data;
     c.app.gCollegeName = QStringLiteral("Government PU College");
     c.app.gCollegePlace = QStringLiteral("Tarikere");
     c.app.gCollegeCode = QStringLiteral("PU0412");

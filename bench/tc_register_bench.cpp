@@ -3,15 +3,13 @@
 // 100 ms.
 
 #include "BenchDatabase.h"
+#include "BenchRun.h"
 
-#include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "records/frmTCReg.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -23,17 +21,9 @@ namespace {
 
 constexpr int kCertificates = 5000;
 
-struct TCCollege {
-    QTemporaryDir dir;
-    AppState app;
-};
+benchdb::BenchCollege* g_tc = nullptr;
 
-TCCollege* g_tc = nullptr;
-
-void makeTCCollege(TCCollege& c) {
-    const QString data = c.dir.path();
-    c.app.gCn = benchdb::OpenTemplateCopy(data + QStringLiteral("/pua"));
-    c.app.gDataFolder = data;
+void makeTCCollege(benchdb::BenchCollege& c) {
     c.app.gUserRights = 1;
     db::Database& db = *c.app.gCn;
     db::Transaction tx(db);
@@ -73,14 +63,11 @@ BENCHMARK(BM_FillAllCertificates)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TCCollege college;
+    benchdb::BenchCollege college;
     g_tc = &college;
-    std::printf("Generating a college of %d students with transfer certificates...\n", kCertificates);
-    makeTCCollege(college);
-    std::printf("Aim: the register's list of All under 100 ms.\n");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_tc = nullptr;
-    return 0;
+    return benchdb::RunBenchmarks(argc, argv, [&] {
+        std::printf("Generating a college of %d students with transfer certificates...\n", kCertificates);
+        makeTCCollege(college);
+        std::printf("Aim: the register's list of All under 100 ms.\n");
+    });
 }

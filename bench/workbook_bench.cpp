@@ -4,19 +4,18 @@
 // import on its own). Run offscreen unless QT_QPA_PLATFORM names another platform.
 
 #include "BenchDatabase.h"
+#include "QuietPrompter.h"
 
 #include "platform/db/Database.h"
 #include "platform/workbook/WorkbookPatcher.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "common/AppState.h"
-#include "platform/ui/Prompts.h"
 #include "spreadsheets/AdmissionImport.h"
 #include "spreadsheets/frmXLImport.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -102,11 +101,8 @@ void BM_ImportAndWriteBack(benchmark::State& state) {
     const QString dbCopy = g_fixture->dir.filePath(QStringLiteral("pua"));
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(sheetCopy);
-        QFile::remove(dbCopy);
-        QFile::copy(g_fixture->sheetPath, sheetCopy);
-        QFile::copy(g_fixture->databasePath, dbCopy);
-        auto db = db::Database::open(dbCopy, TARNEVA_BENCH_DB_KEY);
+        benchdb::ReplaceWithCopy(g_fixture->sheetPath, sheetCopy);
+        auto db = benchdb::OpenFreshCopy(g_fixture->databasePath, dbCopy);
         state.ResumeTiming();
 
         workbook::Workbook book(sheetCopy);
@@ -121,38 +117,21 @@ void BM_ImportAndWriteBack(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportAndWriteBack)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Answers the window's file dialog with the workbook and every message with OK.
-class BenchPrompter final : public ui::Prompter {
-public:
-    QString file;
-    int messages = 0;
-    ui::Answer message(const QString&, const QString&, ui::Icon, ui::Buttons, QWidget*) override {
-        ++messages;
-        return ui::Answer::Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&, const QString&, QWidget*) override { return file; }
-    QString saveFileName(const QString&, const QString&, const QString&, QWidget*) override { return {}; }
-    QString browseFolder(const QString&, const QString&, QWidget*) override { return {}; }
-};
-
 // The same import run from the window: the workbook opened through Browse, the sheet chosen and
 // Import pressed, with the window's progress, log and label of every row.
 void BM_ImportThroughTheWindow(benchmark::State& state) {
     const QString sheetCopy = g_fixture->dir.filePath(QStringLiteral("window.xlsx"));
     const QString dbCopy = g_fixture->dir.filePath(QStringLiteral("pua"));
-    BenchPrompter prompts;
-    prompts.file = sheetCopy;
-    ui::setPrompter(&prompts);
+    // The window's file dialog is answered with the workbook, every message with OK.
+    benchdb::QuietPrompter prompts;
+    prompts.openFile = sheetCopy;
+    benchdb::PrompterInForce inForce(prompts);
     QString last;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(sheetCopy);
-        QFile::remove(dbCopy);
-        QFile::copy(g_fixture->sheetPath, sheetCopy);
-        QFile::copy(g_fixture->databasePath, dbCopy);
+        benchdb::ReplaceWithCopy(g_fixture->sheetPath, sheetCopy);
         AppState app;
-        app.gCn = db::Database::open(dbCopy, TARNEVA_BENCH_DB_KEY);
+        app.gCn = benchdb::OpenFreshCopy(g_fixture->databasePath, dbCopy);
         frmXLImport window(app);
         window.show();
         state.ResumeTiming();
@@ -163,7 +142,6 @@ void BM_ImportThroughTheWindow(benchmark::State& state) {
         window.cmdImport_Click();
         last = window.findChild<QLabel*>(QStringLiteral("lblProg"))->text();
     }
-    ui::setPrompter(nullptr);
     if (last != QStringLiteral("Total %1 student records imported").arg(kRows) || prompts.messages != 0)
         state.SkipWithError("the window did not import the whole sheet quietly");
 }

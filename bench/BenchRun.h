@@ -1,0 +1,11 @@
+#pragma once
+// The rest of a benchmark program's main once its application and college exist: the benchmark
+// flags read, setUp run (the college generated, the aims printed), the benchmarks run.
+
+#include <functional>
+
+namespace benchdb {
+
+int RunBenchmarks(int argc, char** argv, const std::function<void()>& setUp);
+
+}  // namespace benchdb
