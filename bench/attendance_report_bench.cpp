@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // The monthly rows go into a copy, so the cache stays as generated.
     benchcollege::AttendanceCollegeCopy college(
-        "Aims: class feed under 50 ms, All under 300 ms, one subject under 20 ms, book under 200 ms, texts under "
+        "class feed under 50 ms, All under 300 ms, one subject under 20 ms, book under 200 ms, texts under "
         "100 ms.");
     g_outFolder = college.dir.path();
     g_reportDb = college.db.get();
