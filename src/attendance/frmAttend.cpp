@@ -8,6 +8,7 @@
 #include "common/ShellOpen.h"
 #include "messaging/SmsGateway.h"
 #include "platform/db/Database.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Prompts.h"
 #include "shell/Background.h"
 #include "shell/mdiMain.h"
@@ -70,11 +71,7 @@ void frmAttend::buildControls() {
         if (index >= 0) LoadDailyRoll();
     });
 
-    DTPicker1_ = new QDateEdit(this);
-    DTPicker1_->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1_->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    DTPicker1_->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    DTPicker1_->setCalendarPopup(true);
+    DTPicker1_ = new ui::DateBox(this, QStringLiteral("DTPicker1"), ui::EarliestDate(), false);
     // A typed date counts when it is complete (Enter) or the box is left, not at every keystroke.
     DTPicker1_->setKeyboardTracking(false);
 

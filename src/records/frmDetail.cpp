@@ -9,6 +9,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/runtime/AppPaths.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Prompts.h"
 #include "records/ProgressCard.h"
 #include "records/ProvisionalCard.h"
@@ -226,7 +227,7 @@ void frmDetail::buildRight(QWidget* side) {
     txtName = named(new QLineEdit(info), QStringLiteral("txtName"));
     txtFather = named(new QLineEdit(info), QStringLiteral("txtFather"));
     txtMother = named(new QLineEdit(info), QStringLiteral("txtMother"));
-    dtpDOB = named(new QDateEdit(info), QStringLiteral("dtpDOB"));
+    dtpDOB = new ui::DateBox(info, QStringLiteral("dtpDOB"), ui::EarliestDate(), false);
     dtpDOB->setDisplayFormat(QStringLiteral("dd-MMMM-yyyy"));
     QWidget* fields[] = {txtName, txtFather, txtMother, dtpDOB};
     for (int i = 0; i < 4; ++i)

@@ -402,6 +402,42 @@ TEST_F(StudentEntryTest, MarksDateInWordsAndTheAddressCopy) {
     EXPECT_EQ(w.lstCTaluk->count(), cTaluks);
 }
 
+TEST_F(StudentEntryTest, DateBoxesTakeAWholeTypedDateInEachForm) {
+    addNamed(QStringLiteral("Asha"));
+    openRegister();
+    frmStudents& w = activeWindow();
+    click(QStringLiteral("cmdEdit"));
+    w.tabInfo->setCurrentIndex(0);
+    w.dtpDOB->setValue(QDate(2000, 8, 15));
+    const struct {
+        const char* typed;
+        QDate taken;
+    } cases[] = {
+        {"01-Jun-2002", QDate(2002, 6, 1)},
+        {"02Jun2002", QDate(2002, 6, 2)},
+        {"03/06/2002", QDate(2002, 6, 3)},
+        {"04-06-2002", QDate(2002, 6, 4)},
+        {"4th June", QDate(2002, 6, 4)},  // no date: the previous one stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // A click into the box, then the whole text selected.
+        w.dtpDOB->setFocus();
+        QTest::keyClick(w.dtpDOB, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.dtpDOB, QString::fromLatin1(c.typed));
+        w.txtTown->setFocus();
+        EXPECT_EQ(w.dtpDOB->value(), c.taken);
+        EXPECT_EQ(w.txtDateWords->text(), DateInWords(c.taken));
+    }
+    // The admission date too, whose box starts empty for a new student.
+    w.tabInfo->setCurrentIndex(4);
+    w.dtpDateAdmit->setValue(std::nullopt);
+    w.dtpDateAdmit->setFocus();
+    QTest::keyClicks(w.dtpDateAdmit, QStringLiteral("10/06/2012"));
+    w.txtAdmitNo->setFocus();
+    EXPECT_EQ(w.dtpDateAdmit->value(), QDate(2012, 6, 10));
+}
+
 TEST_F(StudentEntryTest, ADistrictRefillsItsTaluksAndAnAddressTalukSelectsItsDistrict) {
     db().execScript(QStringLiteral(
         "UPDATE native_taluk SET kTaluk='b' WHERE eTaluk='Arsikere'; UPDATE native_taluk SET kTaluk='a' WHERE eTaluk='Sakleshpur';"

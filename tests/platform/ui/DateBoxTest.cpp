@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,71 @@ TEST_F(DateBoxTest, TypingADateIntoAnEmptyBoxSetsIt) {
     box.setValue(std::nullopt);
     QTest::keyClicks(&box, QStringLiteral("02/Jan/1999"));
     EXPECT_EQ(box.value(), QDate(1999, 1, 2));
+}
+
+TEST_F(DateBoxTest, AWholeDateTypedOverTheWholeTextIsTakenInEachForm) {
+    const struct {
+        const char* typed;
+        std::optional<QDate> taken;  // none: the previous date stays
+    } cases[] = {
+        {"01-Jun-2026", QDate(2026, 6, 1)},
+        {"01Jun2026", QDate(2026, 6, 1)},
+        {"01/06/2026", QDate(2026, 6, 1)},
+        {"01-06-2026", QDate(2026, 6, 1)},
+        {"1-jun-2026", QDate(2026, 6, 1)},
+        {"25/12/2025", QDate(2025, 12, 25)},
+        {"31/02/2026", std::nullopt},  // no such day
+        {"01-Jum-2026", std::nullopt},
+        {"01-06/2026", std::nullopt},  // mixed separators
+        {"1944", std::nullopt},
+        {"June", std::nullopt},
+    };
+    const QDate previous(2009, 7, 19);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    for (const bool empty : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (empty ? " into an empty box" : " over a date"));
+            box.setFocus();
+            box.setValue(empty ? std::nullopt : std::optional<QDate>(previous));
+            QSignalSpy changes(&box, &QDateEdit::dateChanged);
+            if (!empty) QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(&box, QString::fromLatin1(c.typed));
+            box.clearFocus();
+            const std::optional<QDate> before = empty ? std::nullopt : std::optional<QDate>(previous);
+            EXPECT_EQ(box.value(), c.taken ? c.taken : before);
+            // One change straight to the typed date; nothing on the way.
+            EXPECT_EQ(changes.count(), c.taken ? 1 : 0);
+            EXPECT_EQ(shownText().trimmed(), c.taken ? c.taken->toString(QStringLiteral("dd-MMM-yyyy"))
+                                                     : (empty ? QString() : QStringLiteral("19-Jul-2009")));
+        }
+    }
+}
+
+TEST_F(DateBoxTest, WholeDateTypingEndsWithEnterEscapeOrAnotherKey) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.setValue(QDate(2009, 7, 19));
+    // A date is taken as soon as its year is complete, without leaving the box.
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&box, QStringLiteral("01/06/2026"));
+    EXPECT_EQ(box.value(), QDate(2026, 6, 1));
+    // Escape gives back the date the box held.
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&box, QStringLiteral("03/0"));
+    EXPECT_EQ(shownText(), QStringLiteral("03/0"));
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_EQ(box.value(), QDate(2026, 6, 1));
+    EXPECT_EQ(shownText(), QStringLiteral("01-Jun-2026"));
+    // Backspace mends a slip while typing.
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&box, QStringLiteral("05/08-"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClicks(&box, QStringLiteral("/2024"));
+    EXPECT_EQ(box.value(), QDate(2024, 8, 5));
+    // A section selected alone is typed into as before: the day only.
+    box.setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(&box, QStringLiteral("12"));
+    box.clearFocus();
+    EXPECT_EQ(box.value(), QDate(2024, 8, 12));
 }
 
 TEST_F(DateBoxTest, TheCalendarOfAnEmptyBoxOpensAtTodaysMonth) {
