@@ -19,7 +19,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -581,7 +583,11 @@ void frmKeyList::cmdExport_Click() {
         frmProgress::instance().hide();
     }
     closeExportPanel();
-    if (written) ShellOpen(path, 1, QString(), QString(), QStringLiteral("open"), this);
+    // Where no program opens the workbook, the user still learns where it is.
+    if (written && !ShellOpen(path, 1, QString(), QString(), QStringLiteral("open"), this))
+        ui::inform(QStringLiteral("The Excel sheet has been saved as\r\n") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+                       QStringLiteral("\r\nbut no program on this computer could open it."),
+                   windowTitle(), this);
 }
 
 void frmKeyList::cmdExit_Click() {

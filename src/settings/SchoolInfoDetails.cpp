@@ -8,6 +8,8 @@
 #include "common/CryptText.h"
 #include "common/UserSettings.h"
 
+#include <QUrl>
+
 namespace schoolinfo {
 
 QStringList AreaCodes() { return {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}; }
@@ -89,6 +91,7 @@ SmsSettings LoadSmsSettings(db::Database& cn, const QString& collegeName, const 
         cn.exec(QStringLiteral("INSERT INTO misc (keyitem,descr) VALUES (?,?)"), {key, defaultText});
         return std::nullopt;
     };
+    sms.gatewayAddress = SmsGateways().value(0);
     if (auto gateway = read(QString::fromLatin1(smsnames::GatewayRow), QStringLiteral("0"))) {
         const double v = vb::Val(*gateway);
         const int position = static_cast<int>(v);
@@ -116,6 +119,24 @@ void StoreNudiOption(bool on) { settings::setText(QStringLiteral("NUDI"), onOff(
 
 QStringList SmsGateways() {
     return {settings::text(QString::fromLatin1(SmsGatewaySettingName), QString())};
+}
+
+QString NormalisedSmsGatewayAddress(const QString& typed) {
+    QString address = typed.trimmed();
+    while (address.endsWith(u'/')) address.chop(1);
+    return address;
+}
+
+bool IsSmsGatewayAddress(const QString& typed) {
+    const QString address = NormalisedSmsGatewayAddress(typed);
+    if (address.isEmpty()) return true;
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+void StoreSmsGatewayAddress(const QString& address) {
+    settings::setText(QString::fromLatin1(SmsGatewaySettingName), NormalisedSmsGatewayAddress(address));
 }
 
 void WriteSmsSettings(db::Database& cn, const SmsSettings& sms) {

@@ -50,6 +50,7 @@ struct InstitutionDetails {
 // The SMS tab: rows of misc.
 struct SmsSettings {
     int gatewayIndex = -1;  // position in the gateway list; -1 when none is chosen
+    QString gatewayAddress; // the gateway's base address (setting SmsGatewayUrl); empty when not set
     QString user;
     QString password;
     QString footer;
@@ -78,6 +79,15 @@ void StoreNudiOption(bool on);
 // The entries of the SMS gateway list: the one gateway address of the setting SmsGatewayUrl.
 QStringList SmsGateways();
 inline constexpr const char* SmsGatewaySettingName = smsnames::GatewaySettingName;
+inline constexpr const char* SmsGatewayExample = "https://sms.example.in";
+
+// Whether a typed gateway address can be used: http or https with a host (a port may follow).
+// The empty text (no gateway) is allowed too.
+bool IsSmsGatewayAddress(const QString& typed);
+// The address as stored: without blanks around it or "/" at its end.
+QString NormalisedSmsGatewayAddress(const QString& typed);
+// Stores the gateway's address in the per-user settings (the empty text when it is not set).
+void StoreSmsGatewayAddress(const QString& address);
 
 // Writes the four SMS rows (texts trimmed). Runs inside the caller's transaction.
 void WriteSmsSettings(db::Database& cn, const SmsSettings& sms);

@@ -48,6 +48,7 @@ SaveResult SaveSchoolInfo(AppState& app, const SchoolInfoChanges& c) {
     }
 
     SaveResult result;
+    StoreSmsGatewayAddress(c.sms.gatewayAddress);
     settings::setText(QStringLiteral("ACYEAR"), c.year);
     settings::setText(QStringLiteral("BKUPH"), onOff(c.options.backupPhoto));
     settings::setText(QStringLiteral("ASKPH"), onOff(c.options.askPhoto));

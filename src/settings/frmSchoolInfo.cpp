@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/kannada/KannadaTyping.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/Prompts.h"
 #include "settings/SchoolInfoDetails.h"
 #include "settings/SchoolInfoSave.h"
@@ -87,11 +88,7 @@ QLabel* kannadaLabel(QWidget* parent, const QString& caption) {
 }
 
 QDateEdit* datePicker(QWidget* parent, const QString& name) {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setLocale(QLocale::c());
-    d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    d->setCalendarPopup(true);
+    auto* d = new ui::DateBox(parent, name, ui::EarliestDate(), false);
     d->setDate(QDate(2009, 7, 19));
     return d;
 }
@@ -434,10 +431,18 @@ void frmSchoolInfo::buildContactTab(QWidget* page) {
 }
 
 void frmSchoolInfo::buildSmsTab(QWidget* page) {
+    // The one entry is the gateway's address, typed into the box.
     lstSMSGateway_ = new QComboBox(page);
     lstSMSGateway_->setObjectName(QStringLiteral("lstSMSGateway"));
-    for (const QString& gateway : SmsGateways())
-        lstSMSGateway_->addItem(gateway.isEmpty() ? QStringLiteral("(gateway address not set)") : gateway);
+    lstSMSGateway_->setEditable(true);
+    lstSMSGateway_->setInsertPolicy(QComboBox::NoInsert);
+    lstSMSGateway_->setCompleter(nullptr);
+    lstSMSGateway_->addItems(SmsGateways());
+    lstSMSGateway_->lineEdit()->setPlaceholderText(QString::fromLatin1(SmsGatewayExample));
+    lstSMSGateway_->setToolTip(QStringLiteral("The web address of the SMS gateway: scheme, host and optional port, e.g. ") +
+                               QString::fromLatin1(SmsGatewayExample));
+    lstSMSGateway_->setMinimumContentsLength(28);
+    connect(lstSMSGateway_->lineEdit(), &QLineEdit::editingFinished, this, &frmSchoolInfo::lstSMSGateway_LostFocus);
     txtSMSuid_ = lineEdit(page, "txtSMSuid", 255);
     txtSMSuid_->setPlaceholderText(QStringLiteral("name@example.com"));
     txtSMSpwd_ = lineEdit(page, "txtSMSpwd", 255);
@@ -827,7 +832,9 @@ void frmSchoolInfo::cmdSave_Click() {
     c.details.fax = txtFax_->text();
     c.details.mobile = txtMobile_->text();
     c.details.email = txtEmail_->text();
+    lstSMSGateway_LostFocus();
     c.sms.gatewayIndex = lstSMSGateway_->currentIndex();
+    c.sms.gatewayAddress = lstSMSGateway_->itemText(0);
     c.sms.user = txtSMSuid_->text();
     c.sms.password = txtSMSpwd_->text();
     c.sms.footer = txtSMSFooter_->textCrLf();
@@ -850,6 +857,28 @@ void frmSchoolInfo::cmdSave_Click() {
         ui::msgBox(warning, ui::Buttons::Ok, ui::Icon::Exclamation, ui::kAppTitle, this);
     emit mainTitleChanged(result.mainTitle);
     close();
+}
+
+void frmSchoolInfo::lstSMSGateway_LostFocus() {
+    if (checkingGateway_) return;
+    const QString previous = lstSMSGateway_->itemText(0);
+    const QString typed = NormalisedSmsGatewayAddress(lstSMSGateway_->currentText());
+    if (typed == previous) return;
+    // Nothing typed into a list where no entry is chosen leaves it so.
+    if (typed.isEmpty() && lstSMSGateway_->currentIndex() < 0) return;
+    if (!IsSmsGatewayAddress(typed)) {
+        checkingGateway_ = true;
+        ui::msgBox(QStringLiteral("The SMS Gateway must be a web address beginning with http:// or https:// and "
+                                  "naming the gateway's host, for example ") +
+                       QString::fromLatin1(SmsGatewayExample),
+                   ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("SMS Gateway"), this);
+        lstSMSGateway_->setEditText(lstSMSGateway_->currentIndex() < 0 ? QString() : previous);
+        checkingGateway_ = false;
+        return;
+    }
+    lstSMSGateway_->setItemText(0, typed);
+    lstSMSGateway_->setCurrentIndex(0);
+    lstSMSGateway_->setEditText(typed);
 }
 
 void frmSchoolInfo::closeEvent(QCloseEvent* event) {

@@ -61,6 +61,9 @@ public:
     void cmdCancel_Click();
     void cmdBrowse_Click(int index);
     void imgSchoolLogo_DblClick();
+    // Leaving the SMS gateway box: a typed address is checked and becomes the list's entry; one
+    // that cannot be used is refused and the previous address comes back.
+    void lstSMSGateway_LostFocus();
     void lstSchemes_DblClick();
     void lstSchemes_Delete();
     void placeEntry(schoolinfo::PercentTable table);
@@ -250,6 +253,7 @@ private:
 
     // SMS
     QComboBox* lstSMSGateway_ = nullptr;
+    bool checkingGateway_ = false;
     QLineEdit* txtSMSuid_ = nullptr;
     QLineEdit* txtSMSpwd_ = nullptr;
     LimitedTextBox* txtSMSFooter_ = nullptr;

@@ -35,6 +35,9 @@ public:
         }
     }
 
+    // The gateway's base address, as the settings window takes it.
+    QString address() const { return server_.baseUrl(); }
+
     void answer(testing_support::LocalHttpServer::Reply reply) {
         reply.anyQuery = true;
         server_.setReply(QString::fromLatin1(kSmsGatewayPath), reply);

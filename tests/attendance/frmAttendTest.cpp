@@ -9,6 +9,7 @@
 #include "attendance/frmAttend.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
+#include "settings/frmSchoolInfo.h"
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -408,6 +410,31 @@ TEST_F(AttendSmsTest, AbsenteesParentsGetTheMessageAndResendStopsAtThree) {
     clickTick(0);
     save();
     EXPECT_EQ(gateway_->requests().size(), 5);
+}
+
+TEST_F(AttendSmsTest, TheGatewayAddressTypedInTheSettingsWindowCarriesTheNextMessage) {
+    const QString gatewayKey = QString::fromLatin1(smsnames::GatewaySettingName);
+    settings::setText(gatewayKey, QString());
+    settings::setText(QStringLiteral("ACYEAR"), app_.gAcademicYear);
+    QPointer<frmSchoolInfo> settingsWindow = frmSchoolInfo::showWindow(app_);
+    settingsWindow->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(7);
+    settingsWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settingsWindow.data()));
+    auto* gateway = settingsWindow->findChild<QComboBox*>(QStringLiteral("lstSMSGateway"));
+    ASSERT_NE(gateway, nullptr);
+    gateway->setFocus();
+    QTest::keyClicks(gateway->lineEdit(), gateway_->address());
+    settingsWindow->findChild<QLineEdit*>(QStringLiteral("txtSMSuid"))->setFocus();
+    settingsWindow->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(settingsWindow.isNull()) << prompts_.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(settings::text(gatewayKey, QString()) + u'/', gateway_->address());  // stored without the "/"
+
+    // The settings window saved the account it showed; the absence goes to the typed gateway.
+    absentInEnglish({0});
+    save();
+    EXPECT_EQ(gateway_->numbers(), QStringList{"9845000011"});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter WHERE Stat='Message Accepted'")), 1);
 }
 
 TEST_F(AttendSmsTest, WithoutTheGatewayAccountTheAttendanceIsSavedAlone) {

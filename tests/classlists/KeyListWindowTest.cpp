@@ -41,7 +41,7 @@ protected:
         ClassListTest::SetUp();
         setShellOpener([this](const ShellRequest& r) {
             opened_ << r.file;
-            return 42;
+            return shellAnswer_;
         });
     }
     void TearDown() override {
@@ -107,6 +107,7 @@ protected:
 
     QPointer<frmKeyList> window_;
     QStringList opened_;
+    int shellAnswer_ = 42;  // above 32: the desktop opened the file
     qint32 ravi = 0, asha = 0, bharath = 0;
 };
 
@@ -408,6 +409,35 @@ TEST_F(KeyListWindowTest, ExportPanelExportAndCloseTwice) {
     child<QPushButton>("cmdExit")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window_.isNull());
+}
+
+TEST_F(KeyListWindowTest, AnExportNoProgramOpensIsToldWithItsFullPath) {
+    college();
+    open();
+    registerOf2016();
+    const QString target = folders_.root() + QStringLiteral("/Exports/Register 2016.xlsx");
+    ASSERT_TRUE(QDir().mkpath(folders_.root() + QStringLiteral("/Exports")));
+    for (const int answer : {42, 31}) {  // opened; no associated program
+        SCOPED_TRACE(answer);
+        shellAnswer_ = answer;
+        prompts_.clear();
+        action("mnuExcelExport")->trigger();
+        child<QCheckBox>("chkFields_5")->setChecked(true);
+        child<QComboBox>("lstSortOrder")->setCurrentIndex(0);
+        prompts_.setNextFileName(target);
+        child<QPushButton>("cmdExport")->click();
+        ASSERT_TRUE(QFileInfo::exists(target));
+        EXPECT_EQ(opened_.last(), target);
+        const QVector<testing_support::Shown> shown = prompts_.shown();
+        if (answer > 32) {
+            EXPECT_EQ(shown.size(), 2) << "the save dialog and the query only";
+        } else {
+            ASSERT_EQ(shown.size(), 3);
+            EXPECT_EQ(shown.last().icon, ui::Icon::Information);
+            EXPECT_EQ(shown.last().title, window_->windowTitle());
+            EXPECT_TRUE(shown.last().text.contains(target)) << shown.last().text.toStdString();
+        }
+    }
 }
 
 }  // namespace keylist_window_test

@@ -3,6 +3,7 @@
 #include "SchoolInfoWindowFixture.h"
 #include "WholeTexts.h"
 
+#include "settings/SchoolInfoDetails.h"
 #include "settings/frmSchoolInfo.h"
 #include "classlists/ClassRowCleanUp.h"
 #include "common/UserSettings.h"
@@ -318,6 +319,87 @@ TEST_F(WindowTest, TheMainWindowsSettingsWindowRetitlesItOnSave) {
     click("cmdSave");
     EXPECT_TRUE(closed());
     EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Government PU College-2012-13"));
+}
+
+TEST_F(WindowTest, TheSmsGatewayAddressIsTypedCheckedAndKept) {
+    const QString gatewayKey = QString::fromLatin1(schoolinfo::SmsGatewaySettingName);
+    settings::setText(gatewayKey, QString());
+    open(7);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.data()));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.data()));
+    auto* gateway = child<QComboBox>("lstSMSGateway");
+    ASSERT_TRUE(gateway->isEditable());
+    EXPECT_EQ(gateway->count(), 1);
+    EXPECT_TRUE(gateway->toolTip().contains(QStringLiteral("https://sms.example.in"))) << gateway->toolTip().toStdString();
+    auto* user = child<QLineEdit>("txtSMSuid");
+    // Types over the box's text and leaves it for the user id.
+    auto typeAndLeave = [&](const QString& text) {
+        gateway->setFocus();
+        gateway->lineEdit()->selectAll();
+        QTest::keyClicks(gateway->lineEdit(), text);
+        user->setFocus();
+    };
+    typeAndLeave(QStringLiteral(" https://sms.example.in:8443/ "));
+    EXPECT_EQ(gateway->currentText(), QStringLiteral("https://sms.example.in:8443"));
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+
+    // Refused when left: the message names the box, and the previous address comes back.
+    for (const char* bad : {"sms.example.in", "ftp://sms.example.in", "https://", "http:///send", "mailto:office@example.in"}) {
+        SCOPED_TRACE(bad);
+        prompts_.clear();
+        typeAndLeave(QString::fromLatin1(bad));
+        ASSERT_EQ(prompts_.shown().size(), 1);
+        EXPECT_EQ(prompts_.last().title, QStringLiteral("SMS Gateway"));
+        EXPECT_TRUE(prompts_.last().text.contains(QStringLiteral("SMS Gateway"))) << prompts_.last().text.toStdString();
+        EXPECT_EQ(gateway->currentText(), QStringLiteral("https://sms.example.in:8443"));
+    }
+    prompts_.clear();
+    typeAndLeave(QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+    user->setText(QStringLiteral("college01"));
+    click("cmdSave");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(settings::text(gatewayKey, QString()), QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT descr FROM misc WHERE keyitem='SMSGateway'")).toString(), QStringLiteral("0"));
+
+    // Read back when the window opens again; Close keeps it.
+    open(7);
+    EXPECT_EQ(child<QComboBox>("lstSMSGateway")->currentText(), QStringLiteral("http://127.0.0.1:8080"));
+    click("cmdClose");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(settings::text(gatewayKey, QString()), QStringLiteral("http://127.0.0.1:8080"));
+}
+
+TEST_F(WindowTest, TermDatesTakeAWholeTypedDateInEachForm) {
+    open(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.data()));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.data()));
+    auto* start = child<QDateEdit>("dtpStart_0");
+    auto* end = child<QDateEdit>("dtpEnd_0");
+    const struct {
+        const char* typed;
+        QDate taken;
+    } cases[] = {
+        {"01-Jun-2026", QDate(2026, 6, 1)},
+        {"02Jun2026", QDate(2026, 6, 2)},
+        {"03/06/2026", QDate(2026, 6, 3)},
+        {"04-06-2026", QDate(2026, 6, 4)},
+        {"not a date", QDate(2026, 6, 4)},  // the previous date stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(start, QString::fromLatin1(c.typed));
+        end->setFocus();
+        EXPECT_EQ(start->date(), c.taken);
+    }
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+    click("cmdSave");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT D1 FROM Info WHERE AC='2012-13'")).toString(), QStringLiteral("2026-06-04"));
 }
 
 TEST_F(WindowTest, FolderButtonsReplaceTheFolderUnlessCancelled) {
