@@ -41,6 +41,10 @@ constexpr int kFrameAllowance = 400;
 constexpr int kButtonWidth = 1200;
 constexpr int kButtonHeight = 375;
 constexpr int kMargin = 120;
+// The design size, in pixels: the controls are placed by the resize rule, not by a layout, so
+// the window names its size itself.
+constexpr int kDesignWidth = 700;
+constexpr int kDesignHeight = 520;
 
 int px(int twips) { return twips / kTwipsPerPixel; }
 
@@ -70,9 +74,11 @@ frmGenReport::frmGenReport(AppState& app, QWidget* parent)
     pane_ = new ReportPane(app_, *oReport, this, true);
     pane_->hide();
     pane_->viewer()->viewport()->installEventFilter(this);
-    resize(700, 520);
+    resize(sizeHint());
     guarded([this] { load(); });
 }
+
+QSize frmGenReport::sizeHint() const { return {kDesignWidth, kDesignHeight}; }
 
 frmGenReport::~frmGenReport() = default;
 

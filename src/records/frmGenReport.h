@@ -49,6 +49,9 @@ public:
     ReportPane* viewerPane() const { return pane_; }
     QMenu* printMenu() const { return mnuPrint; }
 
+    // The window's design size: the size it opens at, in the main window too.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

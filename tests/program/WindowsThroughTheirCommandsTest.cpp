@@ -1,0 +1,181 @@
+// Every window the main window opens, opened through its menu command in a main window of
+// 1366 x 768 over a small college: a window inside the work area opens at least at its minimum
+// size and wholly inside the area; every window, on every tab, shows its texts whole.
+
+#include "ProgramServices.h"
+#include "ScriptedPrompter.h"
+#include "TempFolders.h"
+#include "TemplateDatabase.h"
+#include "WholeTexts.h"
+
+#include "common/AppState.h"
+#include "common/ShellOpen.h"
+#include "shell/DatabaseUpgrade.h"
+#include "shell/MainWindowServices.h"
+#include "shell/mdiMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class WindowsThroughTheirCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
+        UpgradeDatabase(*app_.gCn);
+        prompts_.clear();
+        app_.gDataFolder = folders_.dataFolder();
+        app_.gPhotoFolder = folders_.dataFolder() + QStringLiteral("/Photo");
+        app_.gBackupFolder = folders_.dataFolder() + QStringLiteral("/Backup");
+        app_.gAcademicYear = QStringLiteral("2016-17");
+        app_.gCollegeName = QStringLiteral("Government Pre-University College for Girls");
+        app_.gCollegePlace = QStringLiteral("Chikkaballapura");
+        app_.gCollegeCode = QStringLiteral("PU0412");
+        app_.gCollegeAddress = QStringLiteral("Station Road\r\nNear Bus Stand\r\nChikkaballapura");
+        app_.gUserLogin = QStringLiteral("ADMIN");
+        app_.gUserName = QStringLiteral("Administrator");
+        app_.gUserRights = 1;
+        db().exec(QStringLiteral("INSERT INTO Info (D1, D2, D3, D4, AC) VALUES ('2016-06-01', '2016-10-01', "
+                                 "'2016-10-20', '2017-03-31', '2016-17')"));
+        db().execScript(QStringLiteral(
+            "INSERT INTO Schemes (Course, SCH, Code, Com, Intake) VALUES ('Science', 3, '28293032', 'PCMB', 120);"
+            "INSERT INTO Schemes (Course, SCH, Code, Com, Intake) VALUES ('Commerce', 2, '22232425', 'BAES', 80);"
+            "INSERT INTO iao (AccYear, ma) VALUES ('2016-17', 0), ('2016-17', 1);"));
+        const struct {
+            int sid;
+            const char* name;
+            int core;
+            const char* comb;
+            const char* cls;
+        } students[] = {
+            {11, "ANAND KUMAR SHIVAPPA", 3, "28293032", "1-A"},
+            {12, "BHAVYA", 3, "28293032", "1-A"},
+            {15, "ESHWAR", 2, "22232425", "1-C"},
+        };
+        for (const auto& s : students) {
+            db().exec(QStringLiteral("INSERT INTO Students (ID, sid, Name, fName, Core, Lang, Comb, AdmitDate, AdmitNo, ext, "
+                                     "Sex, pPhone) VALUES (?, ?, ?, ?, ?, '0102', ?, '2016-06-01', ?, 0, 1, '9845000011')"),
+                      {s.sid, s.sid, QString::fromLatin1(s.name), QStringLiteral("FATHER OF ") + QString::fromLatin1(s.name),
+                       s.core, QString::fromLatin1(s.comb), QString::number(s.sid)});
+            db().exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo, Status) VALUES "
+                                     "('2016-17', ?, ?, ?, 'Admitted')"),
+                      {s.sid, QString::fromLatin1(s.cls), s.sid});
+        }
+        app_.gUserId = db().scalar(QStringLiteral("SELECT ID FROM mastar")).toInt();
+        mainWindowServices() = MainWindowServices{};
+        RegisterProgramServices();
+        setShellOpener([](const ShellRequest&) { return 42; });
+        mdiMain::setQuitHandler([] {});
+    }
+    void TearDown() override {
+        delete window_.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mainWindowServices() = MainWindowServices{};
+        setShellOpener(nullptr);
+        mdiMain::setQuitHandler(nullptr);
+    }
+    db::Database& db() { return *app_.gCn; }
+
+    mdiMain& mainWindow() {
+        window_ = new mdiMain(app_);
+        window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        window_->resize(1366, 768);
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.data()));
+        return *window_;
+    }
+
+    // What one window shows wrong: its placing in the work area and its cut texts.
+    QStringList faultsOf(QWidget* w, QMdiSubWindow* sub) {
+        QStringList faults;
+        if (sub) {
+            const QRect area = window_->mdiArea()->viewport()->rect();
+            if (!area.contains(sub->geometry()))
+                faults << QStringLiteral("lies outside the work area: %1,%2 %3 x %4 in %5 x %6")
+                              .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
+                              .arg(area.width()).arg(area.height());
+            // Its minimum, and never a bare title bar.
+            const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint()).expandedTo(QSize(160, 100));
+            if (w->width() < least.width() || w->height() < least.height())
+                faults << QStringLiteral("opens at %1 x %2, below %3 x %4")
+                              .arg(w->width()).arg(w->height()).arg(least.width()).arg(least.height());
+        }
+        faults << testing_support::CutTextsOnEveryTab(w);
+        return faults;
+    }
+
+    testing_support::TempFolders folders_;
+    testing_support::ScriptedPrompter prompts_;
+    AppState app_;
+    QPointer<mdiMain> window_;
+};
+
+TEST_F(WindowsThroughTheirCommands, OpenWholeAndInsideTheWorkArea) {
+    mdiMain& main = mainWindow();
+    const char* commands[] = {
+        "mnuPWD",        "mnuSchoolInfo",   "mnuAdmitNew",   "mnuTCReg",       "mnuImport",
+        "mnuFee",        "mnuKeyList",      "mnuPromotions", "mnuSupExam",     "mnuTest",       "mnuAttDaily",
+        "mnuAttEntry",   "mnuExamTT",       "mnuRepKeyList", "mnuAttendanceRep", "mnuRepMarks", "mnuRepResultSheet",
+        "mnuRepProgress", "mnuExApStat",    "mnuRepStudent", "mnuHallTicket",  "mnuRepAddressLabel", "mnuRepAdmAbs",
+        "mnuICard",      "mnuStaffReg",     "mnuSMSCenter",  "mnuSMSSend",     "mnuAbout",      "mnuServerUpload",
+    };
+    QStringList faults;
+    for (const char* name : commands) {
+        QAction* command = main.item(QString::fromLatin1(name));
+        if (!command) {
+            faults << QStringLiteral("%1: no such command").arg(QString::fromLatin1(name));
+            continue;
+        }
+        if (!command->isEnabled()) {
+            faults << QStringLiteral("%1: disabled over the test college").arg(QString::fromLatin1(name));
+            continue;
+        }
+        // A window that opens modally is looked at while it waits, then closed.
+        QTimer modalWatch;
+        QStringList modalFaults;
+        int opened = 0;
+        QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            ++opened;
+            for (const QString& f : faultsOf(modal, nullptr)) modalFaults << modal->objectName() + QStringLiteral(": ") + f;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        modalWatch.start(30);
+        const QList<QMdiSubWindow*> before = main.mdiArea()->subWindowList();
+        command->trigger();
+        modalWatch.stop();
+        for (const QString& f : modalFaults) faults << QString::fromLatin1(name) + QStringLiteral(" ") + f;
+        QApplication::processEvents();
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
+            if (before.contains(sub) || !sub->isVisible() || !sub->widget()) continue;
+            QWidget* w = sub->widget();
+            ++opened;
+            if (qEnvironmentVariableIsSet("TARNEVA_GRAB")) w->grab().save(QStringLiteral("/tmp/grab_%1.png").arg(w->objectName()));
+            for (const QString& f : faultsOf(w, sub))
+                faults << QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(name), w->objectName(), f);
+        }
+        if (opened == 0)
+            faults << QStringLiteral("%1: opened no window (%2)").arg(QString::fromLatin1(name), prompts_.messageTexts().join(u'|'));
+        prompts_.clear();
+        main.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+}  // namespace
