@@ -219,6 +219,11 @@ QWidget* frmStudents::buildPersonalTab() {
     admPut(grid, 1, 0, QStringLiteral("Date of Birth"), dobRow);
     txtDateWords = admText(fraStuInfo, "txtDateWords");
     txtDateWords->setReadOnly(true);
+    // The box keeps its width: a long date in words is read from its start, and whole in the tool tip.
+    connect(txtDateWords, &QLineEdit::textChanged, txtDateWords, [box = txtDateWords](const QString& words) {
+        box->setToolTip(words);
+        box->setCursorPosition(0);
+    });
     admPut(grid, 1, 1, QStringLiteral("In Words"), txtDateWords);
 
     txtBirthPlace = admTextAt(grid, 2, 0, QStringLiteral("Birth Place"), "txtBirthPlace");

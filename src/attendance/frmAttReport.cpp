@@ -27,6 +27,18 @@
 
 namespace {
 
+// An up-down control: only the arrows show, so no text is drawn in it; its value goes to the
+// threshold box beside it.
+class UpDownArrows : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QString textFromValue(int) const override { return QString(); }
+    int valueFromText(const QString&) const override { return value(); }
+    QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+};
+
 const QString kAttReportTitle = QStringLiteral("Attendance Report");
 constexpr int kDefaultThreshold = 75;
 
@@ -85,7 +97,7 @@ void frmAttReport::buildControls() {
     txtPercent_->setAlignment(Qt::AlignCenter);
     txtPercent_->setReadOnly(true);
     txtPercent_->setFixedWidth(44);
-    udControl_ = new QSpinBox(Frame2_);
+    udControl_ = new UpDownArrows(Frame2_);
     udControl_->setObjectName(QStringLiteral("udControl"));
     udControl_->setRange(50, 100);
     udControl_->setSingleStep(1);

@@ -216,6 +216,10 @@ void frmKeyList::buildExportPanel() {
     grid->addWidget(lstSortOrder_, 1, 2);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(9, 1);
+    // The window keeps room for the panel while it is hidden, so that it opens whole.
+    QSizePolicy keepRoom = fraExport_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    fraExport_->setSizePolicy(keepRoom);
     fraExport_->hide();
 }
 

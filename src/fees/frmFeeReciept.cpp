@@ -53,8 +53,11 @@ frmFeeReciept::frmFeeReciept(AppState& app, QWidget* parent) : QDialog(parent), 
     lstFilter_->setObjectName(QStringLiteral("lstFilter"));
     lstFilter_->addItems({QStringLiteral("All"), QStringLiteral("Of Date"), QStringLiteral("In between!")});
     lstFilter_->setCurrentIndex(-1);
+    lstFilter_->setMinimumContentsLength(12);
     dtpFrom_ = new ui::DateBox(this, QStringLiteral("dtpFrom"), QDate(1900, 1, 1), false);
     dtpTo_ = new ui::DateBox(this, QStringLiteral("dtpTo"), QDate(1900, 1, 1), false);
+    // A whole date in each, whatever the layout's room.
+    for (ui::DateBox* box : {dtpFrom_, dtpTo_}) box->setMinimumWidth(box->sizeHint().width());
 
     ListView1_ = new QTreeWidget(this);
     ListView1_->setObjectName(QStringLiteral("ListView1"));

@@ -265,6 +265,9 @@ void frmDetail::buildRight(QWidget* side) {
     lstView->setHeaderLabels({QStringLiteral("Sl No"), QStringLiteral("Subject"), QStringLiteral("Test 1"),
                               QStringLiteral("Test 2"), QStringLiteral("Mid Term"), QStringLiteral("Test 3"),
                               QStringLiteral("Test 4"), QStringLiteral("Final Exam"), QStringLiteral("Supplimentry Exam")});
+    // Each heading whole, the last one too.
+    lstView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lstView->header()->setStretchLastSection(false);
     av->addWidget(lstView, 1);
     stTab->addTab(academic, QStringLiteral("Academic"));
     connect(lstAccKey, &QComboBox::activated, this, &frmDetail::ShowYearMarks);

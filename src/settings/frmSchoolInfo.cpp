@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QStyle>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -372,6 +373,9 @@ void frmSchoolInfo::buildReservationTab(QWidget* page) {
         g->setColumnWidth(0, 550 / 15);
         g->setColumnWidth(1, nameWidth / 15);
         g->setColumnWidth(2, 1500 / 15);
+        // Room for every column beside the scroll bar: the grid opens at its first column.
+        g->setMinimumWidth(g->horizontalHeader()->length() + 2 * g->frameWidth() +
+                           g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g));
         return g;
     };
     gdCategory_ = grid("gdCategory", 1000, QStringLiteral("Category"));

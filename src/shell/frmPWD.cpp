@@ -14,6 +14,8 @@
 frmPWD::frmPWD(AppState& app, QWidget* parent) : QDialog(parent), app_(app) {
     setObjectName(QStringLiteral("frmPWD"));
     setWindowTitle(QStringLiteral("  Change Password"));
+    // Wide enough for its title beside the frame's buttons.
+    setMinimumWidth(240);
     setAttribute(Qt::WA_DeleteOnClose);
 
     const QFont labelFont(QStringLiteral("Times New Roman"));

@@ -21,7 +21,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +69,7 @@ protected:
         };
         for (const auto& s : students) {
             db().exec(QStringLiteral("INSERT INTO Students (ID, sid, Name, fName, Core, Lang, Comb, AdmitDate, AdmitNo, ext, "
-                                     "Sex, pPhone) VALUES (?, ?, ?, ?, ?, '0102', ?, '2016-06-01', ?, 0, 1, '9845000011')"),
+                                     "Sex, pPhone, DOB) VALUES (?, ?, ?, ?, ?, '0102', ?, '2016-06-01', ?, 0, 1, '9845000011', '2000-12-27')"),
                       {s.sid, s.sid, QString::fromLatin1(s.name), QStringLiteral("FATHER OF ") + QString::fromLatin1(s.name),
                        s.core, QString::fromLatin1(s.comb), QString::number(s.sid)});
             db().exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo, Status) VALUES "
@@ -105,14 +109,58 @@ protected:
                 faults << QStringLiteral("lies outside the work area: %1,%2 %3 x %4 in %5 x %6")
                               .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
                               .arg(area.width()).arg(area.height());
-            // Its minimum, and never a bare title bar.
-            const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint()).expandedTo(QSize(160, 100));
+            // Its minimum (a window of fixed size has its own), and never a bare title bar.
+            const bool fixed = w->minimumSize() == w->maximumSize();
+            const QSize least = (fixed ? w->minimumSize() : w->minimumSize().expandedTo(w->minimumSizeHint()))
+                                    .expandedTo(QSize(160, 100));
             if (w->width() < least.width() || w->height() < least.height())
                 faults << QStringLiteral("opens at %1 x %2, below %3 x %4")
                               .arg(w->width()).arg(w->height()).arg(least.width()).arg(least.height());
         }
         faults << testing_support::CutTextsOnEveryTab(w);
         return faults;
+    }
+
+    // Runs open and looks at every window it shows: a modal one while it waits (then closed),
+    // a window in the work area afterwards. Returns the faults, each headed by label.
+    QStringList openAndCheck(const QString& label, const std::function<void()>& open) {
+        QStringList faults;
+        QTimer modalWatch;
+        int opened = 0;
+        QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            ++opened;
+            for (const QString& f : faultsOf(modal, nullptr)) faults << QStringLiteral("%1 %2: %3").arg(label, modal->objectName(), f);
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        modalWatch.start(30);
+        const QList<QMdiSubWindow*> before = window_->mdiArea()->subWindowList();
+        open();
+        modalWatch.stop();
+        QApplication::processEvents();
+        for (QMdiSubWindow* sub : window_->mdiArea()->subWindowList()) {
+            if (before.contains(sub) || !sub->isVisible() || !sub->widget()) continue;
+            QWidget* w = sub->widget();
+            ++opened;
+            for (const QString& f : faultsOf(w, sub)) faults << QStringLiteral("%1 %2: %3").arg(label, w->objectName(), f);
+        }
+        if (opened == 0) faults << QStringLiteral("%1: opened no window (%2)").arg(label, prompts_.messageTexts().join(u'|'));
+        prompts_.clear();
+        return faults;
+    }
+    void closeAll() {
+        window_->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The window of the work area named, or nullptr.
+    QWidget* openWindow(const char* name) {
+        for (QMdiSubWindow* sub : window_->mdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == QLatin1String(name)) return sub->widget();
+        return nullptr;
     }
 
     testing_support::TempFolders folders_;
@@ -124,57 +172,58 @@ protected:
 TEST_F(WindowsThroughTheirCommands, OpenWholeAndInsideTheWorkArea) {
     mdiMain& main = mainWindow();
     const char* commands[] = {
-        "mnuPWD",        "mnuSchoolInfo",   "mnuAdmitNew",   "mnuTCReg",       "mnuImport",
-        "mnuFee",        "mnuKeyList",      "mnuPromotions", "mnuSupExam",     "mnuTest",       "mnuAttDaily",
-        "mnuAttEntry",   "mnuExamTT",       "mnuRepKeyList", "mnuAttendanceRep", "mnuRepMarks", "mnuRepResultSheet",
-        "mnuRepProgress", "mnuExApStat",    "mnuRepStudent", "mnuHallTicket",  "mnuRepAddressLabel", "mnuRepAdmAbs",
-        "mnuICard",      "mnuStaffReg",     "mnuSMSCenter",  "mnuSMSSend",     "mnuAbout",      "mnuServerUpload",
+        "mnuPWD",        "mnuSchoolInfo",   "mnuAdmitNew",   "mnuTCReg",       "mnuImport",     "mnuFee",
+        "mnuKeyList",    "mnuPromotions",   "mnuSupExam",    "mnuTest",        "mnuAttDaily",   "mnuAttEntry",
+        "mnuExamTT",     "mnuRepKeyList",   "mnuAttendanceRep", "mnuRepMarks", "mnuRepResultSheet", "mnuRepProgress",
+        "mnuExApStat",   "mnuRepStudent",   "mnuHallTicket", "mnuRepAddressLabel", "mnuRepAdmAbs", "mnuICard",
+        "mnuStaffReg",   "mnuSMSCenter",    "mnuSMSSend",    "mnuAbout",       "mnuServerUpload",
     };
     QStringList faults;
     for (const char* name : commands) {
         QAction* command = main.item(QString::fromLatin1(name));
-        if (!command) {
-            faults << QStringLiteral("%1: no such command").arg(QString::fromLatin1(name));
-            continue;
-        }
+        ASSERT_NE(command, nullptr) << name;
         if (!command->isEnabled()) {
             faults << QStringLiteral("%1: disabled over the test college").arg(QString::fromLatin1(name));
             continue;
         }
-        // A window that opens modally is looked at while it waits, then closed.
-        QTimer modalWatch;
-        QStringList modalFaults;
-        int opened = 0;
-        QObject::connect(&modalWatch, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) return;
-            ++opened;
-            for (const QString& f : faultsOf(modal, nullptr)) modalFaults << modal->objectName() + QStringLiteral(": ") + f;
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        });
-        modalWatch.start(30);
-        const QList<QMdiSubWindow*> before = main.mdiArea()->subWindowList();
-        command->trigger();
-        modalWatch.stop();
-        for (const QString& f : modalFaults) faults << QString::fromLatin1(name) + QStringLiteral(" ") + f;
-        QApplication::processEvents();
-        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
-            if (before.contains(sub) || !sub->isVisible() || !sub->widget()) continue;
-            QWidget* w = sub->widget();
-            ++opened;
-            if (qEnvironmentVariableIsSet("TARNEVA_GRAB")) w->grab().save(QStringLiteral("/tmp/grab_%1.png").arg(w->objectName()));
-            for (const QString& f : faultsOf(w, sub))
-                faults << QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(name), w->objectName(), f);
-        }
-        if (opened == 0)
-            faults << QStringLiteral("%1: opened no window (%2)").arg(QString::fromLatin1(name), prompts_.messageTexts().join(u'|'));
-        prompts_.clear();
-        main.mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        faults << openAndCheck(QString::fromLatin1(name), [command] { command->trigger(); });
+        closeAll();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_F(WindowsThroughTheirCommands, PanelsAndWindowsOpenedFromOtherWindows) {
+    mdiMain& main = mainWindow();
+    QStringList faults;
+
+    // Settings > Courses > New Course on an empty course list.
+    db().exec(QStringLiteral("DELETE FROM Schemes"));
+    main.item(QStringLiteral("mnuSchoolInfo"))->trigger();
+    QWidget* settingsWindow = openWindow("frmSchoolInfo");
+    ASSERT_NE(settingsWindow, nullptr);
+    settingsWindow->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
+    settingsWindow->findChild<QPushButton*>(QStringLiteral("cmdNewCourse"))->click();
+    for (const QString& f : testing_support::CutTexts(settingsWindow)) faults << QStringLiteral("New Course: ") + f;
+    closeAll();
+
+    // Key List > Export to Excel: its panel.
+    main.item(QStringLiteral("mnuKeyList"))->trigger();
+    QWidget* keyList = openWindow("frmKeyList");
+    ASSERT_NE(keyList, nullptr);
+    QAction* exportCommand = keyList->findChild<QAction*>(QStringLiteral("mnuExcelExport"));
+    ASSERT_NE(exportCommand, nullptr);
+    exportCommand->trigger();
+    for (const QString& f : testing_support::CutTexts(keyList)) faults << QStringLiteral("Export to Excel: ") + f;
+    closeAll();
+
+    // TC Register > New TC: the transfer certificate window.
+    main.item(QStringLiteral("mnuTCReg"))->trigger();
+    QWidget* register_ = openWindow("frmTCReg");
+    ASSERT_NE(register_, nullptr);
+    auto* newTC = register_->findChild<QPushButton*>(QStringLiteral("cmdNewTC"));
+    ASSERT_NE(newTC, nullptr);
+    faults << openAndCheck(QStringLiteral("New TC"), [newTC] { newTC->click(); });
+    closeAll();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 

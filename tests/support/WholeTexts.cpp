@@ -8,12 +8,17 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QAbstractSpinBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -66,6 +71,10 @@ void checkButton(const QAbstractButton* button, QStringList& cuts) {
     }
     if (button->width() < minimum)
         cuts << QStringLiteral("%1: '%2' needs %3 px, has %4").arg(nameOf(button), button->text()).arg(minimum).arg(button->width());
+    // Check boxes and options keep the whole height of their caption.
+    const int lineHeight = QFontMetrics(button->font()).height();
+    if (!isPush && button->height() < lineHeight)
+        cuts << QStringLiteral("%1: '%2' %3 px high for its font of %4 px").arg(nameOf(button), button->text()).arg(button->height()).arg(lineHeight);
 }
 
 void checkTabs(const QTabBar* bar, QStringList& cuts) {
@@ -122,6 +131,8 @@ void checkColumns(const QAbstractItemView* view, QStringList& cuts) {
 // A drop-down list: as wide as its longest entry with the arrow beside it.
 void checkCombo(const QComboBox* combo, QStringList& cuts) {
     const QFontMetrics fm(combo->font());
+    if (combo->height() < fm.height())
+        cuts << QStringLiteral("%1: %2 px high for its font of %3 px").arg(nameOf(combo)).arg(combo->height()).arg(fm.height());
     int widest = 0;
     QString longest;
     for (int i = 0; i < combo->count(); ++i) {
@@ -136,8 +147,47 @@ void checkCombo(const QComboBox* combo, QStringList& cuts) {
     option.initFrom(combo);
     option.editable = combo->isEditable();
     const int needed = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, fm.height()), combo).width();
-    if (combo->width() < needed)
+    // A list that sizes itself to its entries is as wide as the style wants for them.
+    const bool sizedToEntries = combo->sizeAdjustPolicy() == QComboBox::AdjustToContents &&
+                                combo->width() >= combo->sizeHint().width();
+    if (combo->width() < needed && !sizedToEntries)
         cuts << QStringLiteral("%1: '%2' needs %3 px, has %4").arg(nameOf(combo), longest).arg(needed).arg(combo->width());
+}
+
+// A value box: its text whole in the box, or readable whole in its tool tip.
+void checkLineEdit(const QLineEdit* edit, QStringList& cuts) {
+    const QFontMetrics fm(edit->font());
+    if (edit->height() < fm.height())
+        cuts << QStringLiteral("%1: %2 px high for its font of %3 px").arg(nameOf(edit)).arg(edit->height()).arg(fm.height());
+    const QString text = edit->displayText();
+    if (text.isEmpty() || edit->echoMode() != QLineEdit::Normal) return;
+    // The text's room as the box paints it: the style's contents inside the frame, less the
+    // box's text margins and its own 2 px a side.
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const int room = contents.width() - edit->textMargins().left() - edit->textMargins().right() - 4;
+    const int needed = fm.horizontalAdvance(text);
+    if (needed <= room) return;
+    const QWidget* owner = edit->parentWidget();
+    const bool inBox = qobject_cast<const QComboBox*>(owner) || qobject_cast<const QAbstractSpinBox*>(owner);
+    const QString tip = (inBox ? owner : edit)->toolTip();
+    if (tip.contains(text)) return;
+    cuts << QStringLiteral("%1: '%2' needs %3 px, has %4").arg(nameOf(inBox ? owner : edit), text.left(40)).arg(needed).arg(room);
+}
+
+// A list or grid: scrolled to its first column, and rows as high as their font.
+void checkViewPlace(const QAbstractItemView* view, QStringList& cuts) {
+    if (view->horizontalScrollBar()->value() > view->horizontalScrollBar()->minimum())
+        cuts << QStringLiteral("%1: opens scrolled away from its first column").arg(nameOf(view));
+    const QAbstractItemModel* model = view->model();
+    if (!model || model->rowCount() == 0) return;
+    const QRect row = view->visualRect(model->index(0, 0));
+    const int needed = QFontMetrics(view->font()).height();
+    if (row.isValid() && row.height() < needed)
+        cuts << QStringLiteral("%1: rows %2 px high for its font of %3 px").arg(nameOf(view)).arg(row.height()).arg(needed);
 }
 
 }  // namespace
@@ -145,11 +195,13 @@ void checkCombo(const QComboBox* combo, QStringList& cuts) {
 QStringList CutTexts(QWidget* window) {
     QStringList cuts;
     // The title bar: the caption beside the frame's three buttons.
-    if (window->isWindow() && !window->windowTitle().isEmpty()) {
+    // A window inside the main window's work area has its title on its frame.
+    QWidget* framed = window->isWindow() ? window : qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (framed && !window->windowTitle().isEmpty()) {
         const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
         const int needed = fm.horizontalAdvance(window->windowTitle()) + 3 * 24 + 16;
-        if (needed > window->width())
-            cuts << QStringLiteral("title: '%1' needs %2 px, has %3").arg(window->windowTitle()).arg(needed).arg(window->width());
+        if (needed > framed->width())
+            cuts << QStringLiteral("title: '%1' needs %2 px, has %3").arg(window->windowTitle()).arg(needed).arg(framed->width());
     }
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window)) continue;
@@ -157,9 +209,12 @@ QStringList CutTexts(QWidget* window) {
         else if (auto* button = qobject_cast<QAbstractButton*>(w)) checkButton(button, cuts);
         else if (auto* bar = qobject_cast<QTabBar*>(w)) checkTabs(bar, cuts);
         else if (auto* combo = qobject_cast<QComboBox*>(w)) checkCombo(combo, cuts);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w)) checkLineEdit(edit, cuts);
         else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !qobject_cast<QComboBox*>(view->parentWidget()) &&
-                                                                   view->window() == window->window())
+                                                                   view->window() == window->window()) {
             checkColumns(view, cuts);
+            checkViewPlace(view, cuts);
+        }
     }
     return cuts;
 }
@@ -171,6 +226,8 @@ QStringList CutTextsOnEveryTab(QWidget* window) {
         for (int i = 0; i < tabs->count(); ++i) {
             if (i == current) continue;
             tabs->setCurrentIndex(i);
+            // The page laid out as the user sees it (views lay out their items when shown).
+            QCoreApplication::processEvents();
             for (const QString& cut : CutTexts(tabs->widget(i)))
                 if (!cuts.contains(cut)) cuts << cut;
         }
