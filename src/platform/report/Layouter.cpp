@@ -213,7 +213,7 @@ void Layouter::startPage() {
         SectionFormat inst = makeInstance(s, currentRow_);
         if (report_.handler()) report_.handler()(inst);
         const double h = measure(inst);
-        emitInstance(inst, left_, y_, h);
+        emitInstance(inst, left_, y_);
         y_ += h;
     }
 }
@@ -227,7 +227,7 @@ void Layouter::finishPage() {
         if (spec.kind != SectionKind::PageFooter) continue;
         SectionFormat inst = makeInstance(s, lastRow_);
         if (report_.handler()) report_.handler()(inst);
-        emitInstance(inst, left_, y, spec.height);
+        emitInstance(inst, left_, y);
         y += spec.height;
     }
 }
@@ -272,11 +272,11 @@ void Layouter::place(int s, int row) {
             rowHeight_ = 0;
         }
         const double width = spec.columnWidth > 0 ? spec.columnWidth : contentW_ / spec.columns;
-        emitInstance(inst, left_ + rowColumn_ * width, rowTop_, h);
+        emitInstance(inst, left_ + rowColumn_ * width, rowTop_);
         rowHeight_ = std::max(rowHeight_, h);
         if (++rowColumn_ == spec.columns) closeRow();
     } else {
-        emitInstance(inst, left_, y_, h);
+        emitInstance(inst, left_, y_);
         y_ += h;
     }
     if (isBody(spec.kind)) bodyOnPage_ = true;
@@ -356,27 +356,49 @@ QFont Layouter::fontFor(const ObjectSpec& o, const QString& text) const {
     return f;
 }
 
-double Layouter::measure(const SectionFormat& inst) const {
-    double h = inst.spec_->height;
-    for (const ReportObject& o : inst.objects_) {
-        if (!o.spec_->grow || o.text_.isEmpty()) continue;
+Layouter::Growth Layouter::growth(const SectionFormat& inst) const {
+    // A growing object takes the height of its lines and pushes down every object that starts at
+    // or below its bottom; the section grows by what its objects grew.
+    Growth g;
+    const int n = static_cast<int>(inst.objects_.size());
+    g.shift.fill(0.0, n);
+    g.height.resize(n);
+    for (int i = 0; i < n; ++i) g.height[i] = inst.objects_.at(i).spec_->h;
+    double grown = 0;
+    for (int i = 0; i < n; ++i) {
+        const ReportObject& o = inst.objects_.at(i);
+        if (!o.spec_->grow || o.text_.isEmpty() || !o.spec_->visible) continue;
         const QFontMetricsF fm(fontFor(*o.spec_, o.text_), &referenceDevice());
         const double widthPx = o.spec_->w * kRefDpi / 25.4;
         const QRectF r = fm.boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap | int(o.spec_->align), o.text_);
-        h = std::max(h, o.spec_->y + r.height() * 25.4 / kRefDpi + 0.5);
+        const double needed = r.height() * 25.4 / kRefDpi + 0.5;
+        const double extra = needed - o.spec_->h;
+        if (extra <= 0) continue;
+        g.height[i] = needed;
+        grown += extra;
+        const double bottom = o.spec_->y + o.spec_->h;
+        for (int j = 0; j < n; ++j) {
+            const ObjectSpec& other = *inst.objects_.at(j).spec_;
+            if (j != i && std::min(other.y, other.y + other.h) >= bottom - 1e-6) g.shift[j] += extra;
+        }
     }
-    return h;
+    g.sectionHeight = inst.spec_->height + grown;
+    return g;
 }
 
-void Layouter::emitInstance(const SectionFormat& inst, double x, double y, double height) {
+double Layouter::measure(const SectionFormat& inst) const { return growth(inst).sectionHeight; }
+
+void Layouter::emitInstance(const SectionFormat& inst, double x, double y) {
     Page& page = model_.pages.last();
-    for (const ReportObject& o : inst.objects_) {
+    const Growth grown = growth(inst);
+    for (int i = 0; i < static_cast<int>(inst.objects_.size()); ++i) {
+        const ReportObject& o = inst.objects_.at(i);
         const ObjectSpec& spec = *o.spec_;
         if (!spec.visible) continue;
         PageItem item;
         item.section = inst.spec_->name;
         item.object = spec.name;
-        item.rect = QRectF(x + spec.x, y + spec.y, spec.w, spec.grow ? std::max(spec.h, height - spec.y) : spec.h);
+        item.rect = QRectF(x + spec.x, y + spec.y + grown.shift.at(i), spec.w, grown.height.at(i));
         item.lineWidth = spec.lineWidth;
         switch (spec.kind) {
         case kField:

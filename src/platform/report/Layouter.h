@@ -28,8 +28,15 @@ private:
     void place(int s, int row);
     void placeGroup(SectionKind kind, int group, int row);
     SectionFormat makeInstance(int s, int row);
+    // Per object of an instance: how far growing objects above it push it down, and its height.
+    struct Growth {
+        QVector<double> shift;
+        QVector<double> height;
+        double sectionHeight = 0;
+    };
+    Growth growth(const SectionFormat& inst) const;
     double measure(const SectionFormat& inst) const;
-    void emitInstance(const SectionFormat& inst, double x, double y, double height);
+    void emitInstance(const SectionFormat& inst, double x, double y);
     bool conditionHolds(int s, int row) const;
     QString keyOf(int group, int row) const;
     QFont fontFor(const ObjectSpec& o, const QString& text) const;

@@ -130,6 +130,42 @@ TEST_F(EngineTest, GrowingTextMakesItsSectionTaller) {
     EXPECT_GT(rowB, 12.0);
 }
 
+TEST_F(EngineTest, GrowingTextPushesDownWhatFollowsItAndNothingBeside) {
+    const QString body = students() + QStringLiteral(R"(
+      <section kind="PH" height="20">
+        <picture name="Logo" x="0" y="0" w="18" h="18"/>
+        <field name="Address" parameter="address" x="20" y="2" w="60" h="5" grow="yes"/>
+        <text name="Beside" x="82" y="2" w="20" h="5">Page</text>
+        <text name="Code" x="20" y="8" w="60" h="5">College Code</text>
+        <line name="Rule" x1="0" y1="19" x2="100" y2="19"/>
+      </section>
+      <section kind="D" height="5"><field name="Name" column="Name" x="0" y="0" w="40" h="5"/></section>
+    )");
+    const auto rects = [&](const QString& address) {
+        report::Report r = make(QStringLiteral("<parameters><parameter name=\"address\" type=\"text\"/></parameters>") + body);
+        r.setParameter(QStringLiteral("address"), address);
+        QMap<QString, QRectF> at;
+        for (const report::PageItem& i : r.layout(*cn_).pages[0].items)
+            if (!at.contains(i.object)) at.insert(i.object, i.rect);
+        return at;
+    };
+    const auto one = rects(QStringLiteral("Station Road"));
+    const auto three = rects(QStringLiteral("Station Road\r\nNear Bus Stand\r\nChikkaballapura"));
+    // One line fits the box: nothing moves.
+    EXPECT_DOUBLE_EQ(one[QStringLiteral("Address")].height(), 5.0);
+    EXPECT_DOUBLE_EQ(one[QStringLiteral("Code")].top() - one[QStringLiteral("Address")].top(), 6.0);
+    // Three lines: the box takes them, what lies below moves down by as much, beside stays.
+    const double extra = three[QStringLiteral("Address")].height() - 5.0;
+    EXPECT_GT(three[QStringLiteral("Address")].height(), 3 * 3.5);
+    EXPECT_DOUBLE_EQ(three[QStringLiteral("Code")].top() - one[QStringLiteral("Code")].top(), extra);
+    EXPECT_DOUBLE_EQ(three[QStringLiteral("Rule")].top() - one[QStringLiteral("Rule")].top(), extra);
+    EXPECT_DOUBLE_EQ(three[QStringLiteral("Beside")].top(), one[QStringLiteral("Beside")].top());
+    EXPECT_DOUBLE_EQ(three[QStringLiteral("Logo")].top(), one[QStringLiteral("Logo")].top());
+    EXPECT_FALSE(three[QStringLiteral("Address")].intersects(three[QStringLiteral("Code")]));
+    // The section below starts lower by as much.
+    EXPECT_DOUBLE_EQ(three[QStringLiteral("Name")].top() - one[QStringLiteral("Name")].top(), extra);
+}
+
 TEST_F(EngineTest, AnEmptySelectionStillPrintsHeadersOnOnePage) {
     report::Report r = make(kSmallPage + students() + QStringLiteral(R"(
       <section kind="RH" height="5"><text name="T" x="0" y="0" w="40" h="5">Title</text></section>
