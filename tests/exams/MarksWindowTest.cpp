@@ -4,6 +4,7 @@
 // marks templates.
 #include "MarksFixture.h"
 
+#include "../reports/AddressRoom.h"
 #include "../reports/GoldenReference.h"
 #include "WholeTexts.h"
 #include "exams/MarksReportModes.h"
@@ -554,6 +555,22 @@ TEST_F(ResultSheetWindowTest, ShowsTheSheetOfItsPracticalColumnsAndLanguage) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(prompts_.shown().isEmpty()) << prompts_.messageTexts().join(u'\n').toStdString();
+}
+
+TEST_F(ResultSheetWindowTest, ACollegeAddressOfThreeLinesHasItsRoom) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Kannada");
+        app_.gCollegeAddress = app_.gCollegeAddressK = address_room::kCollegeAddress;
+        openResultSheet(english);
+        show();
+        ASSERT_TRUE(window_->showsReport()) << prompts_.messageTexts().join(u'\n').toStdString();
+        const report::PageModel& pages = window_->pane()->pages();
+        EXPECT_GT(address_room::multiLineAddresses(pages), 0);
+        const QStringList found = address_room::faults(pages);
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        window_->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ResultSheetWindowTest, NothingBuiltOrAFailureGoesBackToTheSelection) {

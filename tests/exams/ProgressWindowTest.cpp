@@ -3,6 +3,7 @@
 // pages of the four progress templates and of "exstat.rpt".
 #include "MarksFixture.h"
 
+#include "../reports/AddressRoom.h"
 #include "../reports/GoldenReference.h"
 #include "exams/AppearanceStats.h"
 #include "exams/MarksReportModes.h"
@@ -134,6 +135,22 @@ TEST_F(ProgressWindowTest, ProgressTemplatesOfEachChoiceWithTheirPhotos) {
         closeWindow();
     }
     EXPECT_TRUE(prompts_.shown().isEmpty()) << prompts_.messageTexts().join(u'\n').toStdString();
+}
+
+TEST_F(ProgressWindowTest, ACollegeAddressOfThreeLinesHasItsRoom) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Kannada");
+        app_.gCollegeAddress = app_.gCollegeAddressK = address_room::kCollegeAddress;
+        openAs(exams::kProgressReportCaption);
+        control<QCheckBox>("chkEnglish")->setChecked(english);
+        show();
+        ASSERT_TRUE(window_->showsReport()) << prompts_.messageTexts().join(u'\n').toStdString();
+        const report::PageModel& pages = window_->pane()->pages();
+        EXPECT_GT(address_room::multiLineAddresses(pages), 0);
+        const QStringList found = address_room::faults(pages);
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        closeWindow();
+    }
 }
 
 TEST_F(ProgressWindowTest, EmptyClassStillOpensTheTemplate) {

@@ -1,59 +1,19 @@
 // The templates that print the college's address or a student's address, laid out with
 // addresses of three lines: each address object is as tall as its lines and no two texts
 // overlap; an identity card written to PDF shows every line.
+#include "AddressRoom.h"
 #include "CollegeFixture.h"
 
 #include "platform/report/PagePainter.h"
 #include "records/Certificates.h"
 #include "reports/ReportOpening.h"
 
-#include <QFontMetricsF>
-#include <QImage>
 #include <QProcess>
 
 using college_test::CollegeTest;
+using namespace address_room;
 
 namespace {
-
-const QString kCollegeAddress = QStringLiteral("Station Road\r\nNear Bus Stand\r\nChikkaballapura");
-const QString kStudentAddress = QStringLiteral("House 12, Temple Street\r\nGandhi Nagar\r\nSidlaghatta");
-const QStringList kAddressObjects = {QStringLiteral("Address"), QStringLiteral("pAdd"), QStringLiteral("T2")};
-
-// The height of n lines of the item's font, in millimetres.
-double linesHeight(const report::PageItem& item, int lines) {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(11811);  // 300 dpi
-    device.setDotsPerMeterY(11811);
-    QFont font(item.family);
-    font.setPointSizeF(item.pointSize);
-    font.setBold(item.bold);
-    const QFontMetricsF fm(font, &device);
-    return (fm.height() + (lines - 1) * fm.lineSpacing()) * 25.4 / 300.0;
-}
-
-// What is wrong with the pages: overlapping texts and addresses lower than their lines.
-QStringList faults(const report::PageModel& pages) {
-    QStringList found;
-    for (int p = 0; p < pages.pages.size(); ++p) {
-        QVector<const report::PageItem*> texts;
-        for (const report::PageItem& i : pages.pages[p].items)
-            if (i.kind == report::PageItem::Kind::Text && !i.text.trimmed().isEmpty()) texts << &i;
-        for (int a = 0; a < texts.size(); ++a) {
-            const report::PageItem& item = *texts[a];
-            if (kAddressObjects.contains(item.object)) {
-                const int lines = static_cast<int>(QString(item.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n').size());
-                if (item.rect.height() + 0.05 < linesHeight(item, lines))
-                    found << QStringLiteral("page %1 %2: %3 lines in %4 mm").arg(p + 1).arg(item.object).arg(lines).arg(item.rect.height());
-            }
-            for (int b = a + 1; b < texts.size(); ++b) {
-                const QRectF common = item.rect.intersected(texts[b]->rect);
-                if (common.width() > 0.05 && common.height() > 0.05)
-                    found << QStringLiteral("page %1: %2 overlaps %3").arg(p + 1).arg(item.object, texts[b]->object);
-            }
-        }
-    }
-    return found;
-}
 
 class AddressRoomTest : public CollegeTest {
 protected:
@@ -97,10 +57,7 @@ TEST_F(AddressRoomTest, EveryAddressHasTheRoomOfItsLinesAndNothingOverlaps) {
         SCOPED_TRACE(r.name);
         const report::PageModel pages = layOut(r.which);
         ASSERT_GT(pages.pageCount(), 0);
-        int addresses = 0;
-        for (const report::Page& p : pages.pages)
-            for (const report::PageItem& i : p.items) addresses += kAddressObjects.contains(i.object) && i.text.contains(u'\n');
-        EXPECT_GT(addresses, 0) << "no address of several lines printed";
+        EXPECT_GT(multiLineAddresses(pages), 0) << "no address of several lines printed";
         const QStringList found = faults(pages);
         EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     }

@@ -7,6 +7,7 @@
 
 #include "admission/SelectionList.h"
 
+#include "AddressRoom.h"
 #include "GoldenReference.h"
 #include "exams/HallTickets.h"
 #include "platform/report/PagePainter.h"
@@ -281,6 +282,39 @@ TEST_F(CollegeTest, AttendanceTemplates) {
     ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
     EXPECT_EQ(w->pages().pageSize, QSizeF(297, 210));
     compareWithReference(QStringLiteral("at-attendance"), w->pages());
+}
+
+// Both attendance templates with a college address of three lines: it has its room and pushes
+// the headings below it rather than run into them.
+TEST_F(CollegeTest, AttendanceTemplatesGiveAThreeLineAddressItsRoom) {
+    auto& cn = *app_.gCn;
+    const struct {
+        const char* templateFile;
+        const char* header;  // tmprp2's row, the address bound
+        const char* rows;
+    } cases[] = {
+        {"at0.rpt",
+         "INSERT INTO tmprp2 (RF, T1, T2, T3, T4, T5, M1) VALUES (1, 'Government PU College, Tarikere', ?, "
+         "'Attendance Shortage (Below 75%) - July, 2016', 'Science - 1-A', 'Subject: 29, Physics', '40L')",
+         "INSERT INTO tmprp1 (RF, NO, NM, AN, F1, F2) VALUES (1, 2, 'BHAVYA', 12, '29', 72)"},
+        {"at.rpt",
+         "INSERT INTO tmprp2 (RF, T1, T2, T3, T4, SL1, M1) VALUES (1, 'Government PU College, Tarikere', ?, "
+         "'Attendance Report - July, 2016', 'Science - 1-A', 'LNG 1', '40')",
+         "INSERT INTO tmprp1 (RF, NO, NM, TN, AN, F1, F2) VALUES (1, 1, 'ANAND', '9845000011', 11, '30', '75')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateFile);
+        cn.exec(QStringLiteral("DELETE FROM tmprp1"));
+        cn.exec(QStringLiteral("DELETE FROM tmprp2"));
+        cn.exec(QString::fromLatin1(c.header), {address_room::kCollegeAddress});
+        cn.exec(QString::fromLatin1(c.rows));
+        auto w = window();
+        w->MyReport(QString::fromLatin1(c.templateFile), QString());
+        ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
+        EXPECT_GT(address_room::multiLineAddresses(w->pages()), 0);
+        const QStringList found = address_room::faults(w->pages());
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// Laid-out pages checked for the room of multi-line addresses: each address object (the
+// college's "Address" or header column "T2", "HT2" or "H2", a student's "pAdd") is at least as tall as its
+// lines, and no two texts of a page overlap.
+
+#include "platform/report/PageModel.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QStringList>
+
+namespace address_room {
+
+inline const QString kCollegeAddress = QStringLiteral("Station Road\r\nNear Bus Stand\r\nChikkaballapura");
+inline const QString kStudentAddress = QStringLiteral("House 12, Temple Street\r\nGandhi Nagar\r\nSidlaghatta");
+inline const QStringList kAddressObjects = {QStringLiteral("Address"), QStringLiteral("pAdd"), QStringLiteral("T2"),
+                                             QStringLiteral("HT2"), QStringLiteral("H2"), QStringLiteral("aT2")};
+
+// The height of n lines of the item's font, in millimetres.
+inline double linesHeight(const report::PageItem& item, int lines) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(11811);  // 300 dpi
+    device.setDotsPerMeterY(11811);
+    QFont font(item.family);
+    font.setPointSizeF(item.pointSize);
+    font.setBold(item.bold);
+    const QFontMetricsF fm(font, &device);
+    return (fm.height() + (lines - 1) * fm.lineSpacing()) * 25.4 / 300.0;
+}
+
+// The address objects of several lines the pages print.
+inline int multiLineAddresses(const report::PageModel& pages) {
+    int n = 0;
+    for (const report::Page& p : pages.pages)
+        for (const report::PageItem& i : p.items) n += kAddressObjects.contains(i.object) && i.text.contains(u'\n');
+    return n;
+}
+
+// What is wrong with the pages: overlapping texts and addresses lower than their lines.
+inline QStringList faults(const report::PageModel& pages) {
+    QStringList found;
+    for (int p = 0; p < pages.pages.size(); ++p) {
+        QVector<const report::PageItem*> texts;
+        for (const report::PageItem& i : pages.pages[p].items)
+            if (i.kind == report::PageItem::Kind::Text && !i.text.trimmed().isEmpty()) texts << &i;
+        for (int a = 0; a < texts.size(); ++a) {
+            const report::PageItem& item = *texts[a];
+            if (kAddressObjects.contains(item.object)) {
+                const int lines = static_cast<int>(
+                    QString(item.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n').size());
+                if (item.rect.height() + 0.05 < linesHeight(item, lines))
+                    found << QStringLiteral("page %1 %2: %3 lines in %4 mm").arg(p + 1).arg(item.object).arg(lines).arg(item.rect.height());
+            }
+            for (int b = a + 1; b < texts.size(); ++b) {
+                const QRectF common = item.rect.intersected(texts[b]->rect);
+                if (common.width() > 0.05 && common.height() > 0.05)
+                    found << QStringLiteral("page %1: %2 overlaps %3").arg(p + 1).arg(item.object, texts[b]->object);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace address_room
