@@ -4,6 +4,7 @@
 
 #include "platform/kannada/KannadaTyping.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/WholeTextTip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,10 +221,7 @@ QWidget* frmStudents::buildPersonalTab() {
     txtDateWords = admText(fraStuInfo, "txtDateWords");
     txtDateWords->setReadOnly(true);
     // The box keeps its width: a long date in words is read from its start, and whole in the tool tip.
-    connect(txtDateWords, &QLineEdit::textChanged, txtDateWords, [box = txtDateWords](const QString& words) {
-        box->setToolTip(words);
-        box->setCursorPosition(0);
-    });
+    ui::KeepWholeTextInToolTip(txtDateWords);
     admPut(grid, 1, 1, QStringLiteral("In Words"), txtDateWords);
 
     txtBirthPlace = admTextAt(grid, 2, 0, QStringLiteral("Birth Place"), "txtBirthPlace");

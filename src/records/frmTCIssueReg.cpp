@@ -8,6 +8,7 @@
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/WholeTextTip.h"
 #include "reports/ReportLaunchers.h"
 #include "shell/mdiMain.h"
 
@@ -172,6 +173,8 @@ QLineEdit* frmTCIssueReg::addText(const char* name, int maxLength) {
     auto* box = new QLineEdit(picContainer_);
     box->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0) box->setMaxLength(maxLength);
+    // The boxes keep the certificate's widths; a longer entry is whole in the tool tip.
+    ui::KeepWholeTextInToolTip(box);
     return box;
 }
 

@@ -690,6 +690,10 @@ void frmSchoolInfo::lstCourse_Click(int index) {
         // The four lists start on four different subjects where the course has them.
         lstSubjects_[k]->setCurrentIndex(k < subjects.size() ? k : -1);
     }
+    // The panel takes the width of the course's longest subject, about its centre.
+    const QPoint centre = picCourse_->geometry().center();
+    picCourse_->adjustSize();
+    picCourse_->move(centre - QPoint(picCourse_->width() / 2, picCourse_->height() / 2));
 }
 
 void frmSchoolInfo::cmdUpdate_Click() {

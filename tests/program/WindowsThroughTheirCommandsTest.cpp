@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -203,7 +204,15 @@ TEST_F(WindowsThroughTheirCommands, PanelsAndWindowsOpenedFromOtherWindows) {
     ASSERT_NE(settingsWindow, nullptr);
     settingsWindow->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
     settingsWindow->findChild<QPushButton*>(QStringLiteral("cmdNewCourse"))->click();
-    for (const QString& f : testing_support::CutTexts(settingsWindow)) faults << QStringLiteral("New Course: ") + f;
+    // Each course in turn fills the subject lists of the editor.
+    auto* course = settingsWindow->findChild<QComboBox*>(QStringLiteral("lstCourse"));
+    ASSERT_NE(course, nullptr);
+    for (int i = 0; i < course->count(); ++i) {
+        course->setCurrentIndex(i);
+        emit course->activated(i);
+        for (const QString& f : testing_support::CutTexts(settingsWindow))
+            if (!faults.contains(QStringLiteral("New Course: ") + f)) faults << QStringLiteral("New Course: ") + f;
+    }
     closeAll();
 
     // Key List > Export to Excel: its panel.

@@ -414,6 +414,18 @@ TEST_F(TCIssueWindowTest, AnEntryLeftChangedEnablesSaveWithinASecond) {
     EXPECT_TRUE(button("cmdSave")->isEnabled());
 }
 
+TEST_F(TCIssueWindowTest, LongEntriesStayReadableAtTheDefaultSize) {
+    addLockedCertificate(kRavi);
+    open(kRavi);
+    // The longest texts the boxes take: each box shows it whole or gives it in its tool tip.
+    text("txtDOBWords")->setText(QStringLiteral("Twenty Seventh December Two Thousand Nine"));
+    text("txtSubjects")->setText(QStringLiteral("Kannada, English, History, Economics, Business Studies, Accountancy, "
+                                                "Statistics"));
+    text("txtLanguage")->setText(QStringLiteral("Kannada, English"));
+    date("dtpFld12")->setValue(QDate(2026, 12, 25));
+    EXPECT_EQ(testing_support::CutTexts(window_), QStringList());
+}
+
 TEST_F(TCIssueWindowTest, EveryCaptionAndEntryShowsWholeAtTheDefaultSize) {
     addLockedCertificate(kRavi);
     open(kRavi);
