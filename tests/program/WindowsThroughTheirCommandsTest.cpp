@@ -170,6 +170,8 @@ protected:
     QPointer<mdiMain> window_;
 };
 
+// Every command that opens a window; the portal window (System > Submit Student Data) lives in a
+// plugin beside the installed program and is checked by its own tests.
 TEST_F(WindowsThroughTheirCommands, OpenWholeAndInsideTheWorkArea) {
     mdiMain& main = mainWindow();
     const char* commands[] = {
@@ -177,7 +179,7 @@ TEST_F(WindowsThroughTheirCommands, OpenWholeAndInsideTheWorkArea) {
         "mnuKeyList",    "mnuPromotions",   "mnuSupExam",    "mnuTest",        "mnuAttDaily",   "mnuAttEntry",
         "mnuExamTT",     "mnuRepKeyList",   "mnuAttendanceRep", "mnuRepMarks", "mnuRepResultSheet", "mnuRepProgress",
         "mnuExApStat",   "mnuRepStudent",   "mnuHallTicket", "mnuRepAddressLabel", "mnuRepAdmAbs", "mnuICard",
-        "mnuStaffReg",   "mnuSMSCenter",    "mnuSMSSend",    "mnuAbout",       "mnuServerUpload",
+        "mnuStaffReg",   "mnuSMSCenter",    "mnuSMSSend",    "mnuAbout",       "mnuServerUpload", "mnuUpdate",
     };
     QStringList faults;
     for (const char* name : commands) {
