@@ -29,14 +29,14 @@ protected:
             db.exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo) VALUES ('2012-13', ?, '1-A', ?)"),
                     {sid, ++roll});
     }
-    report::PageModel layOut(records::CertificateReport which, bool kannada = false) {
+    report::PageModel layOut(void (*open)(ReportOpening&, AppState&, const records::CertificateChoice&), bool kannada = false) {
         records::CertificateChoice choice;
         choice.course = QStringLiteral("Science");
         choice.academicYear = QStringLiteral("2012-13");
         choice.cls = QStringLiteral("1-A");
         choice.kannada = kannada;
         choice.students = {1, 2, 3};
-        records::OpenCertificateReport(which, opening_, app_, choice);
+        open(opening_, app_, choice);
         opening_.report()->setPrintDate(QDate(2013, 3, 30));
         return opening_.layout();
     }
@@ -45,17 +45,17 @@ protected:
 
 TEST_F(AddressRoomTest, EveryAddressHasTheRoomOfItsLinesAndNothingOverlaps) {
     const struct {
-        records::CertificateReport which;
+        void (*open)(ReportOpening&, AppState&, const records::CertificateChoice&);
         const char* name;
     } reports[] = {
-        {records::CertificateReport::IdentityCard, "identity cards"},
-        {records::CertificateReport::AdmissionAbstract, "admission abstract"},
-        {records::CertificateReport::Character, "character certificate"},
-        {records::CertificateReport::StudyDob, "study and date of birth certificate"},
+        {records::OpenIdentityCards, "identity cards"},
+        {records::OpenAdmissionAbstract, "admission abstract"},
+        {records::OpenCharacterCertificates, "character certificate"},
+        {records::OpenStudyDobCertificates, "study and date of birth certificate"},
     };
     for (const auto& r : reports) {
         SCOPED_TRACE(r.name);
-        const report::PageModel pages = layOut(r.which);
+        const report::PageModel pages = layOut(r.open);
         ASSERT_GT(pages.pageCount(), 0);
         EXPECT_GT(multiLineAddresses(pages), 0) << "no address of several lines printed";
         const QStringList found = faults(pages);
@@ -64,7 +64,7 @@ TEST_F(AddressRoomTest, EveryAddressHasTheRoomOfItsLinesAndNothingOverlaps) {
 }
 
 TEST_F(AddressRoomTest, AnIdentityCardInPdfShowsEveryLineOfBothAddresses) {
-    const report::PageModel pages = layOut(records::CertificateReport::IdentityCard);
+    const report::PageModel pages = layOut(records::OpenIdentityCards);
     const QString pdf = folders_.root() + QStringLiteral("/cards.pdf");
     report::exportPdf(pages, pdf);
     QProcess text;

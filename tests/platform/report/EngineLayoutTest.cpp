@@ -145,7 +145,8 @@ TEST_F(EngineTest, GrowingTextPushesDownWhatFollowsItAndNothingBeside) {
         report::Report r = make(QStringLiteral("<parameters><parameter name=\"address\" type=\"text\"/></parameters>") + body);
         r.setParameter(QStringLiteral("address"), address);
         QMap<QString, QRectF> at;
-        for (const report::PageItem& i : r.layout(*cn_).pages[0].items)
+        const report::PageModel model = r.layout(*cn_);
+        for (const report::PageItem& i : model.pages[0].items)
             if (!at.contains(i.object)) at.insert(i.object, i.rect);
         return at;
     };
