@@ -221,7 +221,7 @@ void frmTCReg::cmdImport_Click() {
         const int index = records::TCSheetIndex(book);
         sheetName = book.sheetNames().value(index);
         sheet = book.sheet(index);
-    } catch (const workbook::WorkbookError& e) {
+    } catch (const std::exception& e) {  // a WorkbookError, or the memory running out
         const workbook::OpenFailure failure = workbook::OpenFailureOf(e);
         if (failure.wayOut) ui::inform(failure.text, title, this);
         else ui::warn(failure.text, title, this);

@@ -165,7 +165,7 @@ void frmXLImport::cmdBrowse_Click() {
     try {
         auto book = std::make_unique<workbook::Workbook>(file);
         workbook_ = std::move(book);
-    } catch (const workbook::WorkbookError& e) {
+    } catch (const std::exception& e) {  // a WorkbookError, or the memory running out
         const workbook::OpenFailure failure = workbook::OpenFailureOf(e);
         if (failure.wayOut) ui::inform(failure.text, QStringLiteral("Import Student Info"), this);
         else ui::warn(failure.text, QStringLiteral("Import Student Info"), this);
@@ -188,9 +188,9 @@ void frmXLImport::lstSheetName_Click(int index) {
     cmdImport_->setEnabled(false);
     try {
         sheet_ = workbook_->sheet(index);
-    } catch (const workbook::WorkbookError& e) {
+    } catch (const std::exception& e) {  // a WorkbookError, or the memory running out
         sheet_.reset();
-        ui::warn(QStringLiteral("The sheet cannot be read.\n") + e.message(), QStringLiteral("Import Student Info"), this);
+        ui::warn(workbook::OpenFailureOf(e).text, QStringLiteral("Import Student Info"), this);
         return;
     }
     sheetName_ = lstSheetName_->itemText(index);
@@ -357,8 +357,9 @@ void frmXLImport::writeStatuses(int column, const std::vector<std::pair<int, QSt
     try {
         patcher.save();
         workbook_ = std::make_unique<workbook::Workbook>(path);
-    } catch (const workbook::WorkbookError& e) {
-        ui::warn(what + QStringLiteral(", but their statuses could not be written into the workbook.\n") + e.message(),
+    } catch (const std::exception& e) {  // a WorkbookError, or the memory running out
+        ui::warn(what + QStringLiteral(", but their statuses could not be written into the workbook.\n") +
+                     QString::fromUtf8(e.what()),
                  windowTitle(), this);
     }
 }

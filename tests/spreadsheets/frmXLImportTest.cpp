@@ -3,6 +3,7 @@
 #include "common/AppState.h"
 
 #include "../platform/workbook/OpenPyxl.h"
+#include "platform/workbook/XlsxPackage.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 #include "TemplateDatabase.h"
@@ -167,6 +168,46 @@ print('|'.join(str(ws.cell(r, 29).value) for r in (4, 5, 6, 7)))
     QTest::mouseClick(child<QPushButton>("cmdClose"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window_.isNull());
+}
+
+TEST_F(frmXLImportTest, WorkbooksTooLargeToReadAreToldAndNothingIsStored) {
+    // Bombs of a few KB against bounds lowered to 64 KB.
+    struct Bounds {
+        Bounds() { workbook::setPartBoundsForTests(64 * 1024, 64 * 1024); }
+        ~Bounds() { workbook::setPartBoundsForTests(-1, -1); }
+    } bounds;
+    const QString source = registerWorkbook(QStringLiteral("register.xlsx"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {4, 5, 7});
+    const QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>" +
+                               QByteArray(300 * 1024, 'a') + "</t></si></sst>";
+    QByteArray rows = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 1; r < 8000; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    rows += "</sheetData></worksheet>";
+
+    // Shared strings past their bound: the workbook is refused when chosen.
+    const QString stringsBomb = folders_.root() + QStringLiteral("/strings.xlsx");
+    workbook_testing::RepackWorkbook(workbook_testing::SampleWorkbook(QStringLiteral("libxlsxwriter/simple01.xlsx")),
+                                     stringsBomb, {.part = QStringLiteral("xl/sharedStrings.xml"), .content = strings});
+    browse(stringsBomb);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().last().text.startsWith(QStringLiteral("The workbook is too large or damaged.\n")));
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("xl/sharedStrings.xml is larger than 64 KB unpacked")))
+        << messages().last().text.toStdString();
+    EXPECT_EQ(messages().last().title, QStringLiteral("Import Student Info"));
+    EXPECT_EQ(child<QComboBox>("lstSheetName")->count(), 0);
+
+    // A sheet past its bound: refused when the sheet is chosen.
+    const QString sheetBomb = folders_.root() + QStringLiteral("/sheet.xlsx");
+    workbook_testing::RepackWorkbook(source, sheetBomb, {.part = QStringLiteral("xl/worksheets/sheet1.xml"), .content = rows});
+    browse(sheetBomb);
+    ASSERT_EQ(child<QComboBox>("lstSheetName")->count(), 2);
+    chooseSheet(0);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages().last().text.startsWith(QStringLiteral("The workbook is too large or damaged.\n")));
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("xl/worksheets/sheet1.xml is larger than 64 KB unpacked")))
+        << messages().last().text.toStdString();
+    EXPECT_FALSE(child<QPushButton>("cmdImport")->isEnabled());
+    EXPECT_EQ(app_.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Students")).toInt(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/workbook/Cell.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -104,6 +105,14 @@ QDateTime DateFromSerial(double serial, bool date1904) {
 double SerialFromDate(const QDate& date) {
     const qint64 days = QDate(1899, 12, 30).daysTo(date);
     return days < 61 ? double(days - 1) : double(days);
+}
+
+QString WithoutControls(const QString& text) {
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r'; };
+    if (std::none_of(text.begin(), text.end(), isControl)) return text;
+    QString out = text;
+    out.removeIf(isControl);
+    return out;
 }
 
 }  // namespace workbook

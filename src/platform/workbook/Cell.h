@@ -26,6 +26,10 @@ struct Cell {
 // Shortest decimal text that reads back as the same double.
 QString NumberText(double value);
 
+// A cell's text as it may be stored: without the control characters a workbook can carry as
+// _xHHHH_ escapes (NUL and the other C0 codes), keeping tab and line breaks.
+QString WithoutControls(const QString& text);
+
 // "B7" -> row 7, column 2 (both from 1). False for anything that is not a cell address within
 // the sheet limits (1,048,576 rows, 16,384 columns).
 bool ParseCellAddress(QStringView address, int* row, int* column);

@@ -362,6 +362,8 @@ void WorkbookPatcher::save() {
                 throw WorkbookError(WorkbookError::Kind::CannotWrite, QStringLiteral("%1: no cell at row %2, column %3")
                                                                           .arg(shown).arg(row).arg(column));
     XlsxPackage package(path_);
+    // A part that fails its checksum would be copied with a fresh one, and its damage hidden.
+    package.verifyParts();
     QString sheetPart;
     for (const auto& s : package.sheets())
         if (s.name == sheetName_) sheetPart = s.part;
@@ -399,6 +401,11 @@ void WorkbookPatcher::save() {
     }
 
     const QFileInfo info(path_);
+    // New files left beside the workbook by a save that was killed half way.
+    const QDir folder = info.absoluteDir();
+    for (const QString& stale : folder.entryList({QStringLiteral(".") + info.fileName() + QStringLiteral(".??????")},
+                                                 QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder.filePath(stale));
     QTemporaryFile placeholder(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     if (!placeholder.open())
         throw WorkbookError(WorkbookError::Kind::CannotWrite, QStringLiteral("%1: the folder cannot be written").arg(shown));

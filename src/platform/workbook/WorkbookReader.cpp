@@ -108,7 +108,7 @@ public:
                 }
             }
         }
-        CheckXml(xml, package_, part);
+        package_.finish(*device, xml, part);
         if (!rowsSorted) {
             std::stable_sort(sheet.rows_.begin(), sheet.rows_.end(),
                              [](const auto& a, const auto& b) { return a.row < b.row; });
@@ -273,7 +273,7 @@ void Workbook::loadSharedStrings() {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
             sharedStrings_.push_back(SheetLoader::ReadStringItem(xml));
     }
-    CheckXml(xml, *package_, part);
+    package_->finish(*device, xml, part);
 }
 
 void Workbook::loadStyles() {

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 namespace workbook {
@@ -72,6 +74,14 @@ struct WorkbookWriter::Impl {
             fail(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(lxw_strerror(error))));
     }
 };
+
+namespace {
+mode_t userUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+}  // namespace
 
 WorkbookWriter::WorkbookWriter(const QString& path) : WorkbookWriter(path, false) {}
 
@@ -153,8 +163,8 @@ void WorkbookWriter::save() {
         QFile::remove(d->temporary);
         d->fail(QString::fromUtf8(lxw_strerror(error)));
     }
-    QFile::setPermissions(d->temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // The temporary file was made owner-only; the workbook gets the mode of any new file of the user.
+    ::chmod(QFile::encodeName(d->temporary).constData(), 0666 & ~userUmask());
     if (std::rename(QFile::encodeName(d->temporary).constData(), QFile::encodeName(d->path).constData()) != 0) {
         QFile::remove(d->temporary);
         d->fail(QStringLiteral("the file cannot be replaced"));

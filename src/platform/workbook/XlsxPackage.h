@@ -14,9 +14,44 @@
 #include <vector>
 
 struct zip;
+struct zip_file;
+typedef struct zip_file zip_file_t;
 class QXmlStreamReader;
 
 namespace workbook {
+
+// How much of one part is unpacked at most: a part past its bound (whatever it declares) is
+// refused as damage before it fills the memory. A sheet may be large; every other part is held
+// whole or nearly so (the shared strings) and gets the smaller bound.
+inline constexpr qint64 kSheetPartBound = qint64(256) << 20;
+inline constexpr qint64 kOtherPartBound = qint64(64) << 20;
+// Tests lower the bounds to keep their bombs small; a negative value restores the default.
+void setPartBoundsForTests(qint64 sheet, qint64 other);
+
+// One part streamed from the zip a piece at a time. A read error, a checksum error (found at the
+// part's end) or a part that unpacks past its bound ends the stream and is kept as failure().
+class PartDevice : public QIODevice {
+public:
+    PartDevice(zip_file_t* file, const QString& part, qint64 bound);
+    ~PartDevice() override;
+    bool isSequential() const override { return true; }
+    // Empty while the part reads well.
+    const QString& failure() const { return failure_; }
+    // Reads what is left of the part, so that its checksum is checked, and returns failure().
+    const QString& drain();
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* file_;
+    QString part_;
+    qint64 bound_;
+    qint64 unpacked_ = 0;
+    bool ended_ = false;
+    QString failure_;
+};
 
 struct SheetPart {
     QString name;
@@ -36,10 +71,18 @@ public:
     zip* handle() const { return zip_; }
 
     bool has(const QString& part) const;
-    // The part's bytes; throws Damaged when it is missing or cannot be read.
+    // The part's bytes; throws Damaged when it is missing, cannot be read, fails its checksum
+    // or is larger than its bound.
     QByteArray read(const QString& part) const;
-    // The part as a sequential device, read from the zip a piece at a time.
-    std::unique_ptr<QIODevice> open(const QString& part) const;
+    // The part as a sequential device, read from the zip a piece at a time up to its bound.
+    std::unique_ptr<PartDevice> open(const QString& part) const;
+    // At the end of a part read through open(): reads its rest and throws Damaged for a read or
+    // checksum error, a part past its bound, or the reader's XML error.
+    void finish(PartDevice& device, const QXmlStreamReader& reader, const QString& part) const;
+    // Reads every part through to its end; throws Damaged for the first that fails its checks.
+    void verifyParts() const;
+    // The bound of a part: a sheet's or any other's.
+    qint64 boundOf(const QString& part) const;
 
     // Relationships of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels", resolved to
     // package paths. Each entry: id, type (its last path segment, "worksheet"), target.
@@ -73,7 +116,8 @@ private:
     bool date1904_ = false;
 };
 
-// Throws Damaged with the reader's message when it stopped on an error.
+// Throws Damaged with the reader's message when it stopped on an error (the failure of the part
+// it reads comes first: a part cut at its bound ends the XML too).
 void CheckXml(const QXmlStreamReader& reader, const XlsxPackage& package, const QString& part);
 
 }  // namespace workbook

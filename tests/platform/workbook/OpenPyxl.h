@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace workbook_testing {
 
 // Runs the Python code with the arguments in sys.argv[1:]; returns its standard output, or
@@ -13,5 +16,20 @@ QString RunPython(const QString& code, const QStringList& args = {});
 
 // The sample workbooks of tests/data/xlsx.
 QString SampleWorkbook(const QString& name);
+
+// Copies the workbook at source to target with Python's zipfile: every part as it was, except
+// part, which gets content (its own bytes when content is null) with every <from> of edits
+// changed into its <to>, deflated or stored. Then the
+// copy is damaged as asked, in the part's local and central headers alike: "crc" changes its
+// checksum, "size" states its unpacked size as 100 bytes; "replace:<from>:<to>" changes the
+// first <from> in the file's bytes into <to> (the same length), headers untouched.
+struct Repack {
+    QString part;
+    QByteArray content = {};
+    std::vector<std::pair<QByteArray, QByteArray>> edits = {};
+    bool deflated = true;
+    QString damage = {};
+};
+void RepackWorkbook(const QString& source, const QString& target, const Repack& repack);
 
 }  // namespace workbook_testing

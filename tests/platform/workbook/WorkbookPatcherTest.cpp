@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace workbook;
+using workbook_testing::RepackWorkbook;
 using workbook_testing::RunPython;
 using workbook_testing::SampleWorkbook;
 
@@ -215,6 +216,56 @@ TEST_F(WorkbookPatcherTest, FailuresLeaveTheFileAsItWas) {
     EXPECT_THROW(noSheet.save(), WorkbookError);
     EXPECT_EQ(fileBytes(path_), original);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+}
+
+TEST_F(WorkbookPatcherTest, PartsFailingTheirChecksumAreNeverRewritten) {
+    // The status sheet itself, or a part that would be copied as it is: either would be written
+    // with a fresh checksum, and its damage could no longer be seen.
+    const char* parts[] = {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml", "docProps/app.xml"};
+    for (const char* part : parts) {
+        SCOPED_TRACE(part);
+        const QString damaged = dir_.filePath(QStringLiteral("damaged.xlsx"));
+        RepackWorkbook(path_, damaged, {.part = QString::fromLatin1(part), .damage = QStringLiteral("crc")});
+        const QByteArray original = fileBytes(damaged);
+        WorkbookPatcher patcher(damaged, QStringLiteral("Register"));
+        patcher.setText(4, 29, QStringLiteral("0001/2013-14 - Imported Successfully"));
+        try {
+            patcher.save();
+            ADD_FAILURE() << "a damaged workbook was rewritten";
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.kind(), WorkbookError::Kind::Damaged);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("checksum error in ") + QString::fromLatin1(part)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(fileBytes(damaged), original);
+    }
+}
+
+TEST_F(WorkbookPatcherTest, NewFilesLeftByAKilledSaveAreRemoved) {
+    // A save killed half way leaves its hidden new file beside the workbook.
+    const QStringList stale = {QStringLiteral(".register.xlsx.aB3xYz"), QStringLiteral(".register.xlsx.000000")};
+    for (const QString& name : stale) {
+        QFile f(dir_.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK half a workbook");
+    }
+    // Files of the user's that only look alike stay.
+    const QStringList kept = {QStringLiteral(".register.xlsx.bak"), QStringLiteral("register.xlsx.aB3xYz"),
+                              QStringLiteral(".other.xlsx.aB3xYz")};
+    for (const QString& name : kept) {
+        QFile f(dir_.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    WorkbookPatcher patcher(path_, QStringLiteral("Register"));
+    patcher.setText(4, 29, QStringLiteral("status"));
+    patcher.save();
+    QStringList expected = kept;
+    expected << QStringLiteral("register.xlsx");
+    expected.sort();
+    QStringList actual = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+    actual.sort();
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(Workbook(path_).sheet(0).text(4, 29), QStringLiteral("status"));
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "platform/workbook/WorkbookReader.h"
 
+#include "platform/workbook/XlsxPackage.h"
+
 #include "OpenPyxl.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace workbook;
+using workbook_testing::RepackWorkbook;
 using workbook_testing::RunPython;
 using workbook_testing::SampleWorkbook;
 
@@ -151,6 +155,17 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // The message of the error met opening the workbook and reading every sheet; empty when none.
+    static QString damageOf(const QString& path) {
+        try {
+            Workbook book(path);
+            for (int i = 0; i < book.sheetCount(); ++i) book.sheet(i);
+        } catch (const WorkbookError& e) {
+            EXPECT_EQ(e.kind(), WorkbookError::Kind::Damaged) << e.message().toStdString();
+            return e.message();
+        }
+        return QString();
+    }
     static WorkbookError::Kind openError(const QString& path) {
         try {
             Workbook book(path);
@@ -216,6 +231,84 @@ TEST_F(WorkbookReaderDamage, TruncatedAndFlippedCopiesNeverCrash) {
             flipped[offset] = char(flipped[offset] ^ 0x5A);
             readAnyway(write(QStringLiteral("flipped.xlsx"), flipped));
         }
+    }
+}
+
+// Lowers the bounds of the parts for one test.
+struct SmallPartBounds {
+    SmallPartBounds(qint64 sheet, qint64 other) { setPartBoundsForTests(sheet, other); }
+    ~SmallPartBounds() { setPartBoundsForTests(-1, -1); }
+};
+
+TEST_F(WorkbookReaderDamage, PartsPastTheirBoundAreRefusedNamingThePart) {
+    // Small bombs: parts of a few hundred KB that deflate to a few KB, against bounds of 64 KB.
+    const SmallPartBounds bounds(64 * 1024, 64 * 1024);
+    const QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>" +
+                               QByteArray(300 * 1024, 'a') + "</t></si></sst>";
+    QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = 1; r <= 10000; ++r) sheet += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"B" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    sheet += "</sheetData></worksheet>";
+    ASSERT_GT(sheet.size(), 200 * 1024);
+    struct Case {
+        const char* name;
+        QString part;
+        QByteArray content;
+        QString damage;
+    };
+    const Case cases[] = {
+        {"shared strings declaring their size", QStringLiteral("xl/sharedStrings.xml"), strings, {}},
+        {"shared strings understating it", QStringLiteral("xl/sharedStrings.xml"), strings, QStringLiteral("size")},
+        {"sheet declaring its size", QStringLiteral("xl/worksheets/sheet1.xml"), sheet, {}},
+        {"sheet understating it", QStringLiteral("xl/worksheets/sheet1.xml"), sheet, QStringLiteral("size")},
+    };
+    const QString source = SampleWorkbook(QStringLiteral("libxlsxwriter/simple01.xlsx"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir_.filePath(QStringLiteral("bomb.xlsx"));
+        RepackWorkbook(source, path, {.part = c.part, .content = c.content, .damage = c.damage});
+        ASSERT_LT(QFileInfo(path).size() * 4, c.content.size()) << "a bomb, if a small one";
+        const QString message = damageOf(path);
+        EXPECT_TRUE(message.contains(c.part + QStringLiteral(" is larger than 64 KB unpacked")) ||
+                    (!c.damage.isEmpty() && message.contains(c.part)))
+            << message.toStdString();
+    }
+    // Within the bounds the same parts read.
+    const SmallPartBounds roomy(1024 * 1024, 1024 * 1024);
+    RepackWorkbook(source, dir_.filePath(QStringLiteral("big.xlsx")),
+                   {.part = QStringLiteral("xl/worksheets/sheet1.xml"), .content = sheet});
+    Workbook book(dir_.filePath(QStringLiteral("big.xlsx")));
+    const Sheet s = book.sheet(0);
+    EXPECT_EQ(s.lastRow(), 10000);
+    EXPECT_EQ(s.text(10000, 2), QStringLiteral("1"));
+}
+
+TEST_F(WorkbookReaderDamage, ChecksumErrorsAreDamageNamingThePart) {
+    const QString source = dir_.filePath(QStringLiteral("phone.xlsx"));
+    RunPython(QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws['A1'] = 'Phone'; ws['A2'] = 9900000000
+wb.save(sys.argv[1])
+)"),
+              {source});
+    struct Case {
+        const char* name;
+        bool deflated;
+        QString damage;
+    };
+    const Case cases[] = {
+        {"stored part with one byte changed", false, QStringLiteral("replace:9900000000:9900000700")},
+        {"deflated part with another checksum", true, QStringLiteral("crc")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir_.filePath(QStringLiteral("damaged.xlsx"));
+        RepackWorkbook(source, path, {.part = QStringLiteral("xl/worksheets/sheet1.xml"), .deflated = c.deflated, .damage = c.damage});
+        EXPECT_TRUE(damageOf(path).endsWith(QStringLiteral("(checksum error in xl/worksheets/sheet1.xml)"))) << damageOf(path).toStdString();
+        // Undamaged, the same packing reads.
+        RepackWorkbook(source, path, {.part = QStringLiteral("xl/worksheets/sheet1.xml"), .deflated = c.deflated});
+        EXPECT_EQ(Workbook(path).sheet(0).cell(2, 1).number, 9900000000.0);
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace workbook;
 using workbook_testing::RunPython;
 
@@ -171,6 +173,52 @@ TEST(WorkbookWriter, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(f.readAll(), QByteArray("old contents"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
     EXPECT_THROW(WorkbookWriter(dir.filePath(QStringLiteral("no/such/folder.xlsx"))), WorkbookError);
+}
+
+TEST(WorkbookWriter, WrittenWorkbooksTakeTheUsersUmask) {
+    QTemporaryDir dir;
+    for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(027)}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        const QString path = dir.filePath(QStringLiteral("mode.xlsx"));
+        {
+            WorkbookWriter writer(path);
+            writer.addSheet(QStringLiteral("Sheet1"));
+            writer.writeText(1, 1, QStringLiteral("x"));
+            writer.save();
+        }
+        ::umask(before);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    }
+}
+
+TEST(WorkbookWriter, TextsThatLookLikeFormulasStayTexts) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.xlsx"));
+    const QStringList texts = {QStringLiteral("=HYPERLINK(\"http://x.example/\",\"Click\")"),
+                               QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("@SUM(1,1)"),
+                               QStringLiteral("+91 98450 00011"), QStringLiteral("-2+3")};
+    {
+        WorkbookWriter writer(path);
+        writer.addSheet(QStringLiteral("Names"));
+        for (int i = 0; i < texts.size(); ++i) writer.writeText(i + 1, 1, texts[i]);
+        writer.save();
+    }
+    // No formula in the sheet; each text a string cell with its own text.
+    const QString seen = RunPython(QStringLiteral(R"(
+import sys, zipfile, openpyxl
+sheet = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()
+ws = openpyxl.load_workbook(sys.argv[1])['Names']
+print('<f>' in sheet or '<f ' in sheet)
+for r in range(1, ws.max_row + 1):
+    print(ws.cell(r, 1).data_type + ' ' + ws.cell(r, 1).value)
+)"),
+                                   {path});
+    QStringList expected{QStringLiteral("False")};
+    for (const QString& t : texts) expected << QStringLiteral("s ") + t;
+    EXPECT_EQ(seen.trimmed().split(u'\n'), expected);
 }
 
 }  // namespace
