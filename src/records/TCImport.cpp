@@ -35,7 +35,7 @@ public:
     TCImportRow run(int row) {
         TCImportRow r;
         r.row = row;
-        const QString tcNo = sheet_.text(row, 10).trimmed();
+        const QString tcNo = workbook::WithoutControls(sheet_.text(row, 10)).trimmed();
         if (tcNo.isEmpty()) return r;
         r.arialFont = true;
         db::Savepoint savepoint(db_, QStringLiteral("tc_row"));
@@ -65,7 +65,7 @@ private:
     // student found is then in sid_).
     QString check(int row, const QString& tcNo) {
         if (found(byNumber_, tcNo)) return QStringLiteral("Not Copied: Duplicate TC No");
-        const auto sid = first(byAdmission_, sheet_.text(row, 2).trimmed());
+        const auto sid = first(byAdmission_, workbook::WithoutControls(sheet_.text(row, 2)).trimmed());
         if (!sid) return QStringLiteral("Not Copied: AdmitNo Not found");
         if (found(byStudent_, *sid)) return kMultiple;
         sid_ = *sid;
@@ -94,7 +94,9 @@ private:
             ext = student_.value(3);
         }
         student_.reset();
-        const auto text = [&](int column, int length) { return sheet_.text(row, column).left(length); };
+        const auto text = [&](int column, int length) {
+            return workbook::WithoutControls(sheet_.text(row, column)).left(length);
+        };
         const QVariant applied = importDateOrNull(sheet_.cell(row, 9));
         const QVariant issued = importDateOrNull(sheet_.cell(row, kTCIssueDateColumn));
         db::insertRow(db_, QStringLiteral("regTC"),
@@ -116,7 +118,7 @@ private:
                        {QStringLiteral("fld14"), issued.isNull() ? applied : issued},
                        {QStringLiteral("fld15"), text(11, 20)},
                        {QStringLiteral("fld16"), text(12, 20)},
-                       {QStringLiteral("fld17"), sheet_.text(row, 13).trimmed().left(25)},
+                       {QStringLiteral("fld17"), workbook::WithoutControls(sheet_.text(row, 13)).trimmed().left(25)},
                        {QStringLiteral("ext"), ext}});
     }
 

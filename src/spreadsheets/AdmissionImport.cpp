@@ -28,7 +28,9 @@ qint64 wholeValue(const QString& text) {
     return qint64(v);
 }
 
-QString trimmedText(const Sheet& sheet, int row, int column) { return sheet.text(row, column).trimmed(); }
+// Imported texts leave out the control characters a cell may carry.
+QString cellText(const Sheet& sheet, int row, int column) { return workbook::WithoutControls(sheet.text(row, column)); }
+QString trimmedText(const Sheet& sheet, int row, int column) { return cellText(sheet, row, column).trimmed(); }
 
 }  // namespace
 
@@ -101,14 +103,14 @@ public:
     RowResult run(int row) {
         RowResult r;
         r.row = row;
-        r.serialText = vb::CStr(vb::Val(sheet_.text(row, 1)));
-        r.name = sheet_.text(row, 3);
+        r.serialText = vb::CStr(vb::Val(cellText(sheet_, row, 1)));
+        r.name = cellText(sheet_, row, 3);
 
         QDate admitDate = workbook::ImportDate(sheet_.cell(row, 26));
         qint64 year = admitDate.isValid() ? admitDate.year() : 0;
-        if (year < 1950) year = wholeValue(sheet_.text(row, 2));
+        if (year < 1950) year = wholeValue(cellText(sheet_, row, 2));
         if (year < 1950) return refuse(r, QStringLiteral("Admition Year Not Correct"));
-        const qint64 serial = wholeValue(sheet_.text(row, 1));
+        const qint64 serial = wholeValue(cellText(sheet_, row, 1));
         if (serial <= 0) return refuse(r, QStringLiteral("Incorrect Serial Number"));
         const QString name = trimmedText(sheet_, row, 3);
         if (name.isEmpty()) return refuse(r, QStringLiteral("Student Name is mandatory"));
@@ -131,15 +133,15 @@ public:
             if (dob.isValid()) v.set("DOB", dob.toString(Qt::ISODate));
             else warnings << QStringLiteral("Error in Birth Date");
         }
-        const QString sex = sheet_.text(row, 8).toUpper();
+        const QString sex = cellText(sheet_, row, 8).toUpper();
         v.set("Sex", sex == u"0" || sex == u"1" ? sex.toInt() : (sex == u"B" ? 1 : 0));
-        const QString ph = sheet_.text(row, 9).toUpper();
+        const QString ph = cellText(sheet_, row, 9).toUpper();
         v.set("PH", ph == u"0" ? QStringLiteral("No")
                     : ph == u"1" || ph.startsWith(u'Y') ? QStringLiteral("Other")
                                                          : QStringLiteral("No"));
         v.set("SSLCRg", trimmedText(sheet_, row, 10).left(12));
-        v.set("SSLCYr", vb::CStr(vb::Val(sheet_.text(row, 11))));
-        const QString session = sheet_.text(row, 12);
+        v.set("SSLCYr", vb::CStr(vb::Val(cellText(sheet_, row, 11))));
+        const QString session = cellText(sheet_, row, 12);
         const QString sessionFirst = session.left(1).toUpper();
         if (sessionFirst == u"1" || sessionFirst == u"2") {
             v.set("Sess", sessionFirst.toInt());
@@ -148,10 +150,10 @@ public:
             v.set("Sess", sessionFirst == u"M" || sessionFirst == u"A" ? 1 : 2);
             v.set("sslcmn", session);
         }
-        v.set("LMOI", LanguageName(sheet_.text(row, 13)));
-        if (const auto religion = ReligionFromCode(sheet_.text(row, 14))) v.set("Religion", *religion);
+        v.set("LMOI", LanguageName(cellText(sheet_, row, 13)));
+        if (const auto religion = ReligionFromCode(cellText(sheet_, row, 14))) v.set("Religion", *religion);
         v.set("Caste", trimmedText(sheet_, row, 15).left(30));
-        v.set("Category", NormaliseCategory(sheet_.text(row, 16)));
+        v.set("Category", NormaliseCategory(cellText(sheet_, row, 16)));
         QString address = trimmedText(sheet_, row, 17);
         const QString second = trimmedText(sheet_, row, 18);
         if (!second.isEmpty()) address += QStringLiteral("\r\n") + second;
@@ -168,7 +170,7 @@ public:
         if (lang.isEmpty()) lang = QStringLiteral("0102");
         else if (digits) lang = lang.rightJustified(4, u'0');
         v.set("Lang", lang);
-        const QString cmoi = ProperCase(sheet_.text(row, 25));
+        const QString cmoi = ProperCase(cellText(sheet_, row, 25));
         v.set("CMOI", cmoi == u"1" ? QStringLiteral("Kannada")
                       : cmoi == u"2" ? QStringLiteral("English")
                       : cmoi.startsWith(u'K') ? QStringLiteral("Kannada")

@@ -6,7 +6,9 @@
 #include "common/NumberWords.h"
 #include "records/TCImport.h"
 
+#include "../platform/workbook/OpenPyxl.h"
 #include "../spreadsheets/SheetFixtures.h"
+#include "platform/workbook/WorkbookReader.h"
 
 namespace tc_import_test {
 
@@ -175,6 +177,27 @@ TEST_F(TCImportTest, ARowThatCannotBeSavedIsToldAndNotCounted) {
     EXPECT_EQ(outcome.rows[1].result, QStringLiteral("Copied Successfully"));
     EXPECT_EQ(outcome.added, 1);
     EXPECT_TRUE(certificate("TCNo", 4).isNull());
+}
+
+TEST_F(TCImportTest, ControlCharactersOfCellsStayOutOfTheRegister) {
+    // NUL and another C0 code, as a workbook carries them (_x0000_, _x0001_), in the looked-up
+    // numbers and in the texts stored.
+    FixtureSheet sheet{QStringLiteral("Sheet1"), sheet_fixtures::Headings(19)};
+    const auto row = certificateRow(3, 1, QStringLiteral("A~4"), QStringLiteral("020/2016^-17"),
+                                    {{4, QStringLiteral("Second~ PUC^")}, {13, QStringLiteral("Good^ conduct")}});
+    sheet.cells.insert(sheet.cells.end(), row.begin(), row.end());
+    const QString plain = folders_.root() + QStringLiteral("/plain.xlsx");
+    const QString escaped = folders_.root() + QStringLiteral("/escaped.xlsx");
+    sheet_fixtures::WriteWorkbook(plain, {sheet});
+    workbook_testing::RepackWorkbook(plain, escaped,
+                                     {.part = QStringLiteral("xl/worksheets/sheet1.xml"), .edits = {{"~", "_x0000_"}, {"^", "_x0001_"}}});
+    const workbook::Sheet read = workbook::Workbook(escaped).sheet(0);
+    ASSERT_EQ(read.text(3, 2), QStringLiteral("A") + QChar(0) + QStringLiteral("4"));
+    const records::TCImportOutcome outcome = records::ImportTCSheet(db(), read);
+    EXPECT_EQ(results(outcome), QStringList{QStringLiteral("3 Copied Successfully (Arial)")});
+    EXPECT_EQ(certificate("TCNo", 4).toString(), QStringLiteral("020/2016-17"));
+    EXPECT_EQ(certificate("fld1", 4).toString(), QStringLiteral("Second PUC"));
+    EXPECT_EQ(certificate("fld17", 4).toString(), QStringLiteral("Good conduct"));
 }
 
 }  // namespace tc_import_test

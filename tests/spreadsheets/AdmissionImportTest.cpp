@@ -2,6 +2,7 @@
 
 #include "platform/workbook/WorkbookWriter.h"
 
+#include "../platform/workbook/OpenPyxl.h"
 #include "TempFolders.h"
 #include "TemplateDatabase.h"
 
@@ -32,7 +33,8 @@ protected:
             database_->exec(QStringLiteral("ALTER TABLE Students ADD COLUMN slno INTEGER"));
     }
 
-    Sheet sheetOf(const std::map<int, SheetRow>& rows) {
+    Sheet sheetOf(const std::map<int, SheetRow>& rows) { return workbook::Workbook(bookOf(rows)).sheet(0); }
+    QString bookOf(const std::map<int, SheetRow>& rows) {
         const QString path = folders_.root() + QStringLiteral("/reg%1.xlsx").arg(++sheets_);
         {
             workbook::WorkbookWriter writer(path);
@@ -44,7 +46,7 @@ protected:
             }
             writer.save();
         }
-        return workbook::Workbook(path).sheet(0);
+        return path;
     }
 
     // A complete valid row of serial n.
@@ -237,6 +239,26 @@ TEST_F(AdmissionImportTest, ReimportExternalRegisterAndARowThatCannotBeStored) {
     EXPECT_EQ(students(), 3);
     EXPECT_EQ(field(QStringLiteral("0001/2013-14"), QStringLiteral("Name"), 0).toString(), QStringLiteral("Asha"));
     EXPECT_EQ(field(QStringLiteral("0001/2013-14"), QStringLiteral("Name"), 1).toString(), QStringLiteral("Other Person"));
+}
+
+TEST_F(AdmissionImportTest, ControlCharactersOfCellsStayOutOfTheStoredTexts) {
+    // NUL and another C0 code, as a workbook carries them (_x0000_, _x0001_); line breaks stay.
+    SheetRow row = validRow(1, QStringLiteral("Ra~m^u"));
+    row.cells[6] = QStringLiteral("Go^pal~");
+    row.cells[17] = QStringLiteral("~Main Road");
+    row.cells[18] = QStringLiteral("Near^ the\nTemple");
+    const QString escaped = folders_.root() + QStringLiteral("/escaped.xlsx");
+    workbook_testing::RepackWorkbook(bookOf({{4, row}}), escaped,
+                                     {.part = QStringLiteral("xl/sharedStrings.xml"), .edits = {{"~", "_x0000_"}, {"^", "_x0001_"}}});
+    const Sheet sheet = workbook::Workbook(escaped).sheet(0);
+    ASSERT_EQ(sheet.text(4, 3), QStringLiteral("Ra") + QChar(0) + QStringLiteral("m") + QChar(1) + QStringLiteral("u"));
+    const auto results = import(sheet);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].stored);
+    EXPECT_EQ(field(QStringLiteral("0001/2013-14"), QStringLiteral("Name")).toString(), QStringLiteral("Ramu"));
+    EXPECT_EQ(field(QStringLiteral("0001/2013-14"), QStringLiteral("fName")).toString(), QStringLiteral("Gopal"));
+    EXPECT_EQ(field(QStringLiteral("0001/2013-14"), QStringLiteral("pAdd")).toString(),
+              QStringLiteral("Main Road\r\nNear the\nTemple"));
 }
 
 }  // namespace
