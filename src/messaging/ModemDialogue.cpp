@@ -8,7 +8,11 @@ namespace modem {
 
 Dialogue::Dialogue(std::unique_ptr<Port> port, int secondMs, QObject* parent)
     : QObject(parent), port_(std::move(port)), secondMs_(secondMs) {
-    port_->onReceived = [this](const QByteArray& bytes) { RxBuffer += at::ModemText(bytes); };
+    // Text past the length bound is not kept: the answer fails on its length anyway.
+    port_->onReceived = [this](const QByteArray& bytes) {
+        const qsizetype room = kAnswerLengthBound + 1 - RxBuffer.size();
+        if (room > 0) RxBuffer += at::ModemText(bytes.left(room));
+    };
 }
 
 Dialogue::~Dialogue() {
@@ -49,14 +53,29 @@ void Dialogue::after(int ms, Done step) {
 
 void Dialogue::Wait(int seconds, Done done) { after(seconds * secondMs_, std::move(done)); }
 
-void Dialogue::ReadAvailable(TextDone done) { readStep(QString(), std::move(done)); }
+namespace {
+const QString kEndlessText = QStringLiteral("The answer from the phone does not end");
+}
 
-void Dialogue::readStep(QString collected, TextDone done) {
-    Wait(1, [this, collected = std::move(collected), done = std::move(done)]() mutable {
+void Dialogue::ReadAvailable(TextDone done) {
+    endless_ = false;
+    readStep(QString(), 0, std::move(done));
+}
+
+void Dialogue::readStep(QString collected, int steps, TextDone done) {
+    Wait(1, [this, collected = std::move(collected), steps, done = std::move(done)]() mutable {
         const QString taken = RxBuffer;
         RxBuffer.clear();
         if (!taken.isEmpty()) {
-            readStep(collected + taken, std::move(done));
+            collected += taken;
+            if (steps + 1 >= kAnswerStepBound || collected.size() > kAnswerLengthBound) {
+                endless_ = true;
+                log(QStringLiteral(">> ") + collected.left(kAnswerLengthBound));
+                log(kEndlessText);
+                done(QString());
+                return;
+            }
+            readStep(std::move(collected), steps + 1, std::move(done));
             return;
         }
         if (!collected.isEmpty()) log(QStringLiteral(">> ") + collected);
@@ -68,6 +87,10 @@ void Dialogue::WaitResponse(AnswerDone done) { responseRound(1, QString(), std::
 
 void Dialogue::responseRound(int round, QString collected, AnswerDone done) {
     ReadAvailable([this, round, collected = std::move(collected), done = std::move(done)](const QString& text) mutable {
+        if (endless_) {
+            done(false, QString());
+            return;
+        }
         collected += text;
         if (at::IsOK(collected) || at::IsAnyError(collected)) {
             done(at::IsOK(collected), collected);
@@ -94,19 +117,19 @@ void Dialogue::Exchange(const QString& command, TextDone done) {
 }
 
 void Dialogue::ReportError(const QString& answer, bool showBox) {
-    const QString message = at::FailureText(answer);
+    const QString message = endless_ ? kEndlessText : at::FailureText(answer);
     log(message);
     if (showBox && showFailure_) showFailure_(message);
 }
 
 bool Dialogue::ExpectOK(const QString& answer, bool showBox) {
-    if (at::IsOK(answer)) return true;
+    if (!endless_ && at::IsOK(answer)) return true;
     ReportError(answer, showBox);
     return false;
 }
 
 bool Dialogue::ExpectPrompt(const QString& answer, const QString& prompt, bool showBox) {
-    if (at::EndsWithPrompt(answer, prompt)) return true;
+    if (!endless_ && at::EndsWithPrompt(answer, prompt)) return true;
     ReportError(answer, showBox);
     return false;
 }

@@ -16,6 +16,12 @@
 
 namespace modem {
 
+// How long one answer may run: the one-second steps in a row that bring text, and its length.
+// Past either bound the answer is a failure (a modem that never stops talking, or a device on the
+// port that is no modem and writes on its own).
+inline constexpr int kAnswerStepBound = 8;
+inline constexpr qsizetype kAnswerLengthBound = 4096;
+
 class Dialogue : public QObject {
 public:
     using Done = std::function<void()>;
@@ -39,17 +45,22 @@ public:
 
     // Empties the receive buffer, logs the command and writes it.
     void SendCommand(const QString& command);
-    // Collects what arrives in steps of one second until a step brings nothing; logs it.
+    // Collects what arrives in steps of one second until a step brings nothing; logs it. An
+    // answer past its bounds is given as empty, with answerEndless() set.
     void ReadAvailable(TextDone done);
     // Collects the answer to a message text: at most five rounds of ReadAvailable, with a
-    // two-second pause after a round that brought nothing, until it holds OK or an error.
+    // two-second pause after a round that brought nothing, until it holds OK or an error. An
+    // endless round ends it as a failure.
     void WaitResponse(AnswerDone done);
+    // The last answer collected ran past its bounds and was dropped.
+    bool answerEndless() const { return endless_; }
     // Returns to the event loop for the given seconds.
     void Wait(int seconds, Done done);
 
     // SendCommand, then ReadAvailable.
     void Exchange(const QString& command, TextDone done);
-    // IsOK; otherwise the failure is reported first (logged, and shown when showBox).
+    // IsOK; otherwise the failure is reported first (logged, and shown when showBox). An
+    // endless answer is a failure whatever it held.
     bool ExpectOK(const QString& answer, bool showBox);
     bool ExpectPrompt(const QString& answer, const QString& prompt, bool showBox);
     void ReportError(const QString& answer, bool showBox);
@@ -63,7 +74,7 @@ public:
 
 private:
     void after(int ms, Done step);
-    void readStep(QString collected, TextDone done);
+    void readStep(QString collected, int steps, TextDone done);
     void responseRound(int round, QString collected, AnswerDone done);
 
     std::unique_ptr<Port> port_;
@@ -71,6 +82,7 @@ private:
     Port::Log log_;
     ShowFailure showFailure_;
     quint64 generation_ = 0;
+    bool endless_ = false;
 };
 
 }  // namespace modem

@@ -486,12 +486,17 @@ void frmSMSMessenger::sendRow() {
             dialogue_->SendCommand(at::MessageBody(row.suddi) + QChar(at::kCtrlZ));
             dialogue_->WaitResponse([this, row](bool ok, const QString& response) {
                 if (!ok) dialogue_->ReportError(response, false);
+                if (dialogue_->answerEndless()) {
+                    // Whether the text went out cannot be told: the row stays waiting.
+                    endRun();
+                    return;
+                }
                 markRow(row, ok ? outbox::kSent : outbox::kFailed, ok);
             });
             return;
         }
         // An explicit refusal of the number fails the row, so the next run goes on with the next
-        // one; silence (a modem fault) keeps it waiting.
+        // one; silence or an answer without end (a modem fault) keeps it waiting.
         bool stored = true;
         if (at::IsAnyError(answer)) {
             try {
@@ -534,7 +539,7 @@ void frmSMSMessenger::rowDone() {
     prgSMS_->setValue(static_cast<int>(current_ + 1));
     setRunStatus(static_cast<int>(current_ + 1), true);
     ++current_;
-    if (tag(cmdPause_) == QLatin1String("1") || tag(cmdExit_) == QLatin1String("1")) {
+    if (tag(cmdPause_) == QLatin1String("1")) {
         setTag(cmdSend_, QStringLiteral("1"));
         endRun();
         return;
@@ -543,6 +548,11 @@ void frmSMSMessenger::rowDone() {
 }
 
 void frmSMSMessenger::endRun() {
+    finishRun();
+    afterIdle();
+}
+
+void frmSMSMessenger::finishRun() {
     dialogue_->closePort();
     cmdPause_->setEnabled(false);
     setTag(cmdSend_, QStringLiteral("1"));
@@ -551,11 +561,6 @@ void frmSMSMessenger::endRun() {
     cmdSearchModem_->setEnabled(true);
     lstModems_->setEnabled(true);
     busy_ = Busy::Idle;
-    if (tag(cmdExit_) == QLatin1String("1")) {
-        close();
-        return;
-    }
-    afterIdle();
 }
 
 void frmSMSMessenger::Pause() {
@@ -566,13 +571,7 @@ void frmSMSMessenger::Pause() {
     cmdSend_->setEnabled(true);
 }
 
-void frmSMSMessenger::Quit() {
-    if (busy_ == Busy::Running) {
-        setTag(cmdExit_, QStringLiteral("1"));
-        return;
-    }
-    close();
-}
+void frmSMSMessenger::Quit() { close(); }
 
 void frmSMSMessenger::Animate() {
     imgProgress_->setPixmap(imgAnimate_[static_cast<std::size_t>(AnimFrame)]);
@@ -608,11 +607,13 @@ void frmSMSMessenger::activated() {
 }
 
 void frmSMSMessenger::closeEvent(QCloseEvent* e) {
-    // The close box during a run acts as Quit: the current message is finished first.
+    // Quit and the close box stop a run at once, whatever the modem is doing: the message being
+    // sent stays waiting for the next run.
     if (busy_ == Busy::Running) {
-        setTag(cmdExit_, QStringLiteral("1"));
-        e->ignore();
-        return;
+        dialogue_->stop();
+        if (current_ < rsOutbox_.size())
+            Log(QStringLiteral("Stopped; message %1 stays waiting").arg(rsOutbox_[current_].id));
+        finishRun();
     }
     if (busy_ != Busy::Idle) QApplication::restoreOverrideCursor();
     busy_ = Busy::Idle;

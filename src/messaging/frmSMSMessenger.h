@@ -65,6 +65,7 @@ private:
     void markRow(const outbox::Message& row, const QString& status, bool sent);
     void rowDone();
     void endRun();
+    void finishRun();  // the run's end without what follows it (closing or the next task)
     void Pause();
     void Quit();
     void Animate();

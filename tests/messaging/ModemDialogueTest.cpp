@@ -210,4 +210,61 @@ TEST_F(ModemDialogueTest, StoppedStepsNeverResume) {
     EXPECT_FALSE(called);
 }
 
+TEST_F(ModemDialogueTest, AnswersWithoutEndFailWithinTheirBounds) {
+    // A modem that answers with one line that never ends: at full speed (past the length bound
+    // within a step), or slowly but without a pause (past the step bound). Each script runs far
+    // longer than the bounds allow.
+    ScriptedModem::Answer fast, slow;
+    for (int i = 0; i < 400; ++i) fast.push_back({10, QByteArray(1024, 'x')});
+    for (int i = 0; i < 120; ++i) slow.push_back({kModemSecond / 4, "0123456789ABCDEF"});
+    struct Case {
+        const char* name;
+        ScriptedModem::Answer answer;
+        qint64 withinMs;
+    };
+    const Case cases[] = {
+        {"at full speed", fast, 3 * kModemSecond},
+        {"slowly", slow, (modem::kAnswerStepBound + 2) * kModemSecond},
+    };
+    ASSERT_TRUE(dialogue_.OpenPort(3));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray command = "AT+CMGS=\"98450000" + QByteArray::number(++n) + "\"";
+        modem_.answer(command, c.answer);
+        log_.clear();
+        QElapsedTimer clock;
+        clock.start();
+        dialogue_.SendCommand(QString::fromLatin1(command) + at::kCr);
+        const QString answer = read();
+        EXPECT_LT(clock.elapsed(), c.withinMs);
+        EXPECT_TRUE(answer.isEmpty()) << answer.size() << " characters";
+        EXPECT_TRUE(dialogue_.answerEndless());
+        EXPECT_FALSE(dialogue_.ExpectPrompt(answer, at::kSendPrompt, true));
+        EXPECT_EQ(boxes_.last(), QStringLiteral("The answer from the phone does not end"));
+        EXPECT_TRUE(log_.contains(QStringLiteral("The answer from the phone does not end")));
+        // Once the modem has stopped talking, the next answer starts afresh.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return read().isEmpty() && !dialogue_.answerEndless(); }, 60000));
+        modem_.answerOk("AT");
+        dialogue_.SendCommand(QStringLiteral("AT\r\n"));
+        EXPECT_TRUE(dialogue_.ExpectOK(read(), false));
+        EXPECT_FALSE(dialogue_.answerEndless());
+    }
+
+    // An answer to a message text that never ends ends WaitResponse at once, as a failure.
+    modem_.answer("endless text", ScriptedModem::Answer(fast.begin(), fast.begin() + 16));
+    dialogue_.SendCommand(QStringLiteral("endless text") + QChar(at::kCtrlZ));
+    bool done = false, ok = true;
+    QElapsedTimer clock;
+    clock.start();
+    dialogue_.WaitResponse([&](bool good, const QString&) {
+        ok = good;
+        done = true;
+    });
+    waitFor([&] { return done; });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(dialogue_.answerEndless());
+    EXPECT_LT(clock.elapsed(), 3 * kModemSecond);
+}
+
 }  // namespace

@@ -16,7 +16,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -361,7 +364,7 @@ TEST_F(SendRunTest, PauseThenResumeAndQuitMidRun) {
     send();
     EXPECT_EQ(stat(ids[2]), QStringLiteral("1"));
 
-    // Quit during a message: it is finished and marked, then the window closes.
+    // Quit during a message: the window closes at once and the message stays waiting.
     const qint64 a = queue(QStringLiteral("9876543221"), QStringLiteral("slow"));
     const qint64 b = queue(QStringLiteral("9876543222"), QStringLiteral("never"));
     scriptSending(modemA_, "9876543221");
@@ -373,9 +376,118 @@ TEST_F(SendRunTest, PauseThenResumeAndQuitMidRun) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return modemGot(modemA_, "slow"); }, 20000));
     click("cmdExit");
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_.isNull(); }, 20000));
-    EXPECT_EQ(stat(a), QStringLiteral("1"));
+    EXPECT_EQ(stat(a), QStringLiteral("0"));
     EXPECT_EQ(stat(b), QStringLiteral("0"));
     EXPECT_FALSE(app_.gMessengerOpen);
+}
+
+// An answer without end: one line without CR LF at full speed, far past the length bound. (The
+// modem stops after 16 KB: what nobody reads any more must fit into the pseudo-terminal.)
+ScriptedModem::Answer endlessAnswer() {
+    ScriptedModem::Answer answer;
+    for (int i = 0; i < 16; ++i) answer.push_back({10, QByteArray(1024, 'x')});
+    return answer;
+}
+
+TEST_F(SendRunTest, AnEndlessAnswerEndsTheRunAndKeepsTheRowWaiting) {
+    scriptWorkingModem(modemB_, "WAVECOM");
+    struct Case {
+        const char* name;
+        ScriptedModem* modem;
+        bool toTheText;  // the header gets its prompt, the text the endless answer
+    };
+    const Case cases[] = {{"answer to the header", &modemA_, false}, {"answer to the text", &modemB_, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::setText(QStringLiteral("COM3"), c.modem->portPath());
+        db().exec(QStringLiteral("DELETE FROM SMSCenter"));
+        const qint64 first = queue(QStringLiteral("9876543211"), QStringLiteral("one"));
+        const qint64 second = queue(QStringLiteral("9876543212"), QStringLiteral("two"));
+        if (c.toTheText) {
+            scriptSending(*c.modem, "9876543211");
+            c.modem->answer("one", endlessAnswer());
+        } else {
+            c.modem->answer("AT+CMGS=\"9876543211\"", endlessAnswer());
+        }
+        scriptSending(*c.modem, "9876543212");
+        scriptSent(*c.modem, "two");
+        prompts_.clear();
+        if (window_) delete window_.data();
+        openAndFind();
+        QElapsedTimer clock;
+        clock.start();
+        click("cmdSend");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, (modem::kAnswerStepBound + 8) * kWindowSecond));
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_EQ(stat(first), QStringLiteral("0"));
+        EXPECT_EQ(stat(second), QStringLiteral("0"));
+        EXPECT_FALSE(modemGot(*c.modem, "AT+CMGS=\"9876543212\""));
+        if (c.toTheText) {
+            EXPECT_TRUE(child<QPlainTextEdit>("txtLog")->toPlainText().contains(QStringLiteral("The answer from the phone does not end")));
+        } else {
+            ASSERT_FALSE(prompts_.shown().isEmpty());
+            EXPECT_EQ(prompts_.last().text, QStringLiteral("The answer from the phone does not end"));
+        }
+    }
+}
+
+TEST_F(SendRunTest, QuitAndTheCloseBoxStopARunAtOnce) {
+    scriptWorkingModem(modemB_, "WAVECOM");
+    // The text's answer comes slowly and never ends: without a stop, the run would go on for
+    // the step bound.
+    ScriptedModem::Answer slow;
+    for (int i = 0; i < 120; ++i) slow.push_back({kWindowSecond / 4, "0123456789ABCDEF"});
+    struct Case {
+        const char* name;
+        ScriptedModem* modem;
+        std::function<void(frmSMSMessenger*)> stop;
+    };
+    const Case cases[] = {
+        {"Quit", &modemA_, [this](frmSMSMessenger*) { click("cmdExit"); }},
+        {"close box", &modemB_, [](frmSMSMessenger* w) { w->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings::setText(QStringLiteral("COM3"), c.modem->portPath());
+        const qint64 id = queue(QStringLiteral("9876543231"), QStringLiteral("slow"));
+        scriptSending(*c.modem, "9876543231");
+        c.modem->answer("slow", slow);
+        app_.gMessengerOpen = true;
+        openAndFind();
+        click("cmdSend");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return modemGot(*c.modem, "slow"); }, 20000));
+        QTest::qWait(kWindowSecond);
+        QElapsedTimer clock;
+        clock.start();
+        c.stop(window_.data());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_.isNull(); }, 20000));
+        EXPECT_LT(clock.elapsed(), 2 * kWindowSecond);
+        EXPECT_EQ(stat(id), QStringLiteral("0"));
+        EXPECT_FALSE(app_.gMessengerOpen);
+        db().exec(QStringLiteral("DELETE FROM SMSCenter"));
+    }
+}
+
+TEST_F(MessengerTest, ADeviceThatKeepsTalkingDoesNotHoldTheSearch) {
+    // A device on COM5 that writes a line every 0.3 s (as a GPS receiver does) for a minute, and a
+    // modem on COM7.
+    ScriptedModem::Answer lines;
+    for (int i = 0; i < 200; ++i) lines.push_back({3 * kWindowSecond / 10, "$GPGLL,1\r\n"});
+    modemA_.answer("AT", lines);
+    scriptWorkingModem(modemB_, "HUAWEI");
+    settings::setText(QStringLiteral("COM5"), modemA_.portPath());
+    settings::setText(QStringLiteral("COM7"), modemB_.portPath());
+    open();
+    QElapsedTimer clock;
+    clock.start();
+    click("cmdSearchModem");
+    // The search is over when its button is back (the modem's status is read after it).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QPushButton>("cmdSearchModem")->isEnabled(); }, 20000));
+    EXPECT_LT(clock.elapsed(), (modem::kAnswerStepBound + 8) * kWindowSecond) << "the device talks for a minute";
+    waitIdle();
+    const auto* list = child<QComboBox>("lstModems");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("COM7: HUAWEI"));
 }
 
 TEST_F(SendRunTest, RefreshDuringARunStartsAFreshRunAfterIt) {
