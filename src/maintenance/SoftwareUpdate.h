@@ -23,6 +23,10 @@ ProgramVersion RunningVersion();
 // For tests: the version RunningVersion reports; nullopt returns to the build's version.
 void SetRunningVersion(std::optional<ProgramVersion> version);
 
+// The largest updater accepted: a larger one, announced or as it comes, is refused before it
+// fills the disk.
+inline constexpr qint64 kUpdaterMaxBytes = qint64(300) << 20;
+
 struct UpdateInfo {
     enum class Outcome { NoInformation, UpToDate, Offered };
     Outcome outcome = Outcome::NoInformation;

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The hourglass for as long as a step runs.
@@ -134,6 +136,7 @@ void frmUpdate::checkForUpdate() {
     QFile::remove(target);
     net::Options options = net::defaultOptions();
     options.httpsOnly = true;
+    options.deadlineSeconds = net::smallAnswerDeadline(options);
     busy_ = true;
     const net::Result result =
         net::downloadFile(base + QStringLiteral("update.inf"), target, options, {}, [this] { return cancelRequested_; });
@@ -193,8 +196,11 @@ void frmUpdate::DownloadProgress(int percent) { ProgressBar1_->setValue(qBound(0
 bool frmUpdate::DownloadFile(const QString& url, const QString& localPath) {
     net::Options options = net::defaultOptions();
     options.httpsOnly = true;
-    // The updater may be large; it may not fill the data folder's disk.
-    options.maxBytes = paths::FreeSpaceLessMargin(app_.gDataFolder);
+    // The updater is bounded, and it may not fill the data folder's disk.
+    options.maxBytes = std::min(kUpdaterMaxBytes, paths::FreeSpaceLessMargin(app_.gDataFolder));
+    // Digested as it arrives, so nothing reads the file again on this thread afterwards.
+    options.sha256 = true;
+    downloadedSha256_.clear();
     const net::Result result = net::downloadFile(
         url, localPath, options,
         [this](qint64 received, qint64 total) {
@@ -203,10 +209,17 @@ bool frmUpdate::DownloadFile(const QString& url, const QString& localPath) {
         },
         [this] { return cancelRequested_; });
     if (result.cancelled) return false;
+    if (result.tooLarge) {
+        // Past the updater's bound, or past what the disk can spare.
+        lblInfo_->setText(QStringLiteral("The updater is larger than %1 MB; the update was not started")
+                              .arg(options.maxBytes >> 20));
+        return false;
+    }
     if (!result.ok) {
         lblInfo_->setText(QStringLiteral("Connection to Update Interrupted"));
         return false;
     }
+    downloadedSha256_ = result.sha256;
     if (result.received < 1000) {
         QFile::remove(localPath);
         return false;
@@ -254,7 +267,7 @@ void frmUpdate::cmdProcess_Click() {
         downloadFailed(QString());
         return;
     }
-    if (FileSha256(target) != info_.sha256) {
+    if (downloadedSha256_ != info_.sha256) {
         QFile::remove(target);
         downloadFailed(QStringLiteral("The download was damaged; the update was not started"));
         return;

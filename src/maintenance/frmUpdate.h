@@ -62,6 +62,7 @@ private:
     UpdateHooks hooks_;
     UpdateInfo info_;
     QString UpdateUrl_;
+    QString downloadedSha256_;  // of the updater DownloadFile wrote, lower-case hex
     int UpdateOffered_ = 0;
     double KbReceived_ = 0;
     double KbAtLastTick_ = 0;

@@ -1,6 +1,7 @@
 #include "maintenance/SoftwareUpdate.h"
 #include "maintenance/frmUpdate.h"
 #include "platform/net/NetSettings.h"
+#include "platform/runtime/DiskSpace.h"
 #include "common/ShellOpen.h"
 #include "common/UserSettings.h"
 
@@ -268,9 +269,16 @@ TEST_F(UpdateWindowTest, AnUpdaterThatCannotBeVerifiedIsNeverStarted) {
          QStringLiteral("New update is available. Ver.7.0.0"), true},
         {QStringLiteral("truncated"), good, script.left(1200), {.announcedLength = script.size()}, {}, interrupted, true},
         {QStringLiteral("stalled"), good, script, {.stall = true}, {}, interrupted, true},
+        // Larger than any updater may be, however much the disk has free.
+        {QStringLiteral("past the updater's bound"), good, script, {.announcedLength = kUpdaterMaxBytes + 1}, {},
+         QStringLiteral("The updater is larger than 300 MB; the update was not started"), true},
         {QStringLiteral("plain http elsewhere"), good, script, {}, QStringLiteral("http://example.invalid/update.bin"),
          QStringLiteral("The update address is not secure (https); the update was not started"), false},
     };
+    struct RoomyDisk {
+        RoomyDisk() { paths::setFreeSpaceBoundForTests(kUpdaterMaxBytes * 4); }
+        ~RoomyDisk() { paths::setFreeSpaceBoundForTests(-1); }
+    } roomy;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         offer(QStringLiteral("/update.bin"), c.body, c.digest, c.reply);

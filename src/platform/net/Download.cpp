@@ -3,6 +3,7 @@
 #include "platform/net/NetSettings.h"
 #include "platform/net/Transfer.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
@@ -15,6 +16,11 @@ Options defaultOptions() {
     Options options;
     options.timeoutSeconds = timeoutSeconds();
     return options;
+}
+
+int smallAnswerDeadline(const Options& options) {
+    const int timeout = options.timeoutSeconds > 0 ? options.timeoutSeconds : kDefaultTimeoutSeconds;
+    return kSmallAnswerDeadlineFactor * timeout;
 }
 
 bool isHttpsOrLoopback(const QString& url) {
@@ -89,6 +95,7 @@ Result perform(const QString& url, const Options& options, Shared& shared) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects));
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(shared.maxBytes));
     detail::setCommonOptions(curl, options, errorText);
+    if (options.deadlineSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(options.deadlineSeconds));
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, shared.failOnErrorStatus ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "TarnevaPU");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
@@ -109,11 +116,14 @@ Result perform(const QString& url, const Options& options, Shared& shared) {
         result.cancelled = true;
         result.error = QStringLiteral("The transfer was cancelled");
     } else if (shared.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.tooLarge = true;
         result.error = QStringLiteral("The answer is larger than the %1 bytes expected").arg(shared.maxBytes);
     } else if (code == CURLE_HTTP_RETURNED_ERROR) {
         result.error = QStringLiteral("The server answered with status %1").arg(result.status);
     } else if (shared.sinkFailed) {
         result.error = QStringLiteral("The downloaded data could not be written");
+    } else if (code == CURLE_OPERATION_TIMEDOUT && options.deadlineSeconds > 0) {
+        result.error = QStringLiteral("The server did not answer within %1 seconds").arg(options.deadlineSeconds);
     } else if (code != CURLE_OK) {
         result.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
     } else if (result.status != 0 && (result.status < 200 || result.status > 299)) {
@@ -154,15 +164,18 @@ Result downloadFile(const QString& url, const QString& targetPath, const Options
         return result;
     }
     Shared shared;
-    shared.sink = [&file](const char* data, size_t size) {
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    shared.sink = [&file, &digest, &options](const char* data, size_t size) {
+        if (options.sha256) digest.addData(QByteArrayView(data, static_cast<qsizetype>(size)));
         return file.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
     };
-    // The save file is written only by the worker until the transfer has ended.
+    // The save file and the digest are touched only by the worker until the transfer has ended.
     result = run(url, options, shared, progress, cancel);
     if (!result.ok) {
         file.cancelWriting();
         return result;
     }
+    if (options.sha256) result.sha256 = QString::fromLatin1(digest.result().toHex());
     if (!file.commit()) {
         result.ok = false;
         result.error = QStringLiteral("%1: %2").arg(targetPath, file.errorString());
@@ -187,7 +200,9 @@ Result fetch(const QString& url, QByteArray& body, const Options& options, const
         body.append(data, static_cast<qsizetype>(size));
         return true;
     };
-    result = run(url, options, shared, progress, cancel);
+    Options bounded = options;
+    if (bounded.deadlineSeconds <= 0) bounded.deadlineSeconds = smallAnswerDeadline(options);
+    result = run(url, bounded, shared, progress, cancel);
     if (!result.ok && !(options.keepBodyOfAnyStatus && result.complete)) {
         body.clear();
         body.squeeze();
