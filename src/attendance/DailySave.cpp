@@ -46,13 +46,20 @@ QString AbsenceMessage(const QString& name, const QString& subjectItem, const QD
 
 bool UsableMobileNumber(const QString& number) { return number.size() == 10 || number.size() == 11; }
 
-bool GatewayFailed(const QString& reply) {
-    return reply == QLatin1String("ERROR") || reply == QLatin1String("404 Error");
+bool GatewayFailed(const GatewayReply& reply) {
+    return reply.text == QLatin1String("ERROR") || reply.text == QLatin1String("404 Error") || !reply.statusOk();
+}
+
+QString GatewayStat(const GatewayReply& reply) {
+    if (reply.statusOk() || reply.status == 0 || reply.text == QLatin1String("ERROR") ||
+        reply.text == QLatin1String("404 Error"))
+        return reply.text;
+    return QStringLiteral("HTTP %1: %2").arg(reply.status).arg(reply.text);
 }
 
 SendOutcome SendAbsenceMessages(db::Database& cn, const std::vector<Absentee>& absentees, qint64 lessonId,
                                 const std::function<QString(const Absentee&)>& compose,
-                                const std::function<QString(const QString&, const QString&)>& send,
+                                const std::function<GatewayReply(const QString&, const QString&)>& send,
                                 const std::function<void(int, int)>& progress, const QDate& day) {
     SendOutcome outcome;
     auto line = [](const Absentee& a) {
@@ -69,8 +76,8 @@ SendOutcome SendAbsenceMessages(db::Database& cn, const std::vector<Absentee>& a
         }
         if (progress) progress(++done, total);
         const QString text = compose(a);
-        const QString reply = send(a.mobile, text);
-        outbox::RecordSentMessage(cn, a.mobile, text, day, reply, a.sid, lessonId);
+        const GatewayReply reply = send(a.mobile, text);
+        outbox::RecordSentMessage(cn, a.mobile, text, day, GatewayStat(reply), a.sid, lessonId);
         if (GatewayFailed(reply))
             outcome.failed += line(a);
         else

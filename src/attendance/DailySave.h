@@ -7,6 +7,7 @@
 // rounds are written at the end.
 
 #include "attendance/DailyRoll.h"
+#include "messaging/SmsGateway.h"
 
 #include <QDate>
 #include <QString>
@@ -48,8 +49,12 @@ QString AbsenceMessage(const QString& name, const QString& subjectItem, const QD
 // A mobile number the gateway can take: 10 or 11 characters.
 bool UsableMobileNumber(const QString& number);
 
-// A reply of the gateway client that means the request failed.
-bool GatewayFailed(const QString& reply);
+// A reply of the gateway client that means the request failed: "ERROR", "404 Error", or an
+// answer whose status is no success (its page is no acceptance).
+bool GatewayFailed(const GatewayReply& reply);
+// The reply as the outbox keeps it: the gateway's words, led by the status when that is no
+// success ("HTTP 500: Internal error page").
+QString GatewayStat(const GatewayReply& reply);
 
 // One absentee to write to.
 struct Absentee {
@@ -70,7 +75,7 @@ struct SendOutcome {
 // (i, n) before the i-th of the n messages with usable numbers goes out.
 SendOutcome SendAbsenceMessages(db::Database& cn, const std::vector<Absentee>& absentees, qint64 lessonId,
                                 const std::function<QString(const Absentee&)>& compose,
-                                const std::function<QString(const QString& number, const QString& text)>& send,
+                                const std::function<GatewayReply(const QString& number, const QString& text)>& send,
                                 const std::function<void(int i, int n)>& progress, const QDate& day);
 
 // Stores the lesson's SMS rounds.

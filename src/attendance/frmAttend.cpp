@@ -372,7 +372,7 @@ void frmAttend::cmdSave_Click() {
                 return attendance::AbsenceMessage(a.name, subjectItem, lesson.date, lesson.period, app_.gSMSFooter);
             },
             [this](const QString& number, const QString& text) {
-                const QString reply = SendSMSNow(app_, number, text);
+                const GatewayReply reply = SendSMSNow(app_, number, text);
                 QApplication::processEvents();
                 return reply;
             },

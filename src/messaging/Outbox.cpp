@@ -46,7 +46,13 @@ qint64 QueueMessage(db::Database& cn, const QString& ge, const QString& text, co
 
 qint64 RecordSentMessage(db::Database& cn, const QString& ge, const QString& text, const QDate& day,
                          const QString& reply, qint64 sid, qint64 lessonId) {
-    return insertOutboxRow(cn, {ge, text, isoDay(day), reply, sid, lessonId, 1});
+    return insertOutboxRow(cn, {ge, text, isoDay(day), StoredGatewayReply(reply), sid, lessonId, 1});
+}
+
+QString StoredGatewayReply(const QString& reply) {
+    const QString bare = reply.trimmed();
+    if (bare == kWaiting || bare == kSent || bare == kFailed) return QStringLiteral("Gateway: ") + reply;
+    return reply;
 }
 
 std::vector<Message> WaitingMessages(db::Database& cn) {

@@ -38,10 +38,14 @@ struct Message {
 qint64 QueueMessage(db::Database& cn, const QString& ge, const QString& text, const QDate& day);
 qint64 QueueMessage(db::Database& cn, const QString& ge, const QString& text, const QDateTime& when);
 
-// Records a message already sent through the gateway: the gateway's reply is its status, with
-// the student's sid, the lesson (attreg row) and reason 1.
+// Records a message already sent through the gateway: the gateway's reply is its status (as
+// StoredGatewayReply gives it), with the student's sid, the lesson (attreg row) and reason 1.
 qint64 RecordSentMessage(db::Database& cn, const QString& ge, const QString& text, const QDate& day,
                          const QString& reply, qint64 sid, qint64 lessonId);
+
+// A gateway reply as the outbox keeps it: one that would read as a state of the outbox ("0",
+// "1", "3") gets the prefix "Gateway: ", so the modem sender never takes it for a waiting row.
+QString StoredGatewayReply(const QString& reply);
 
 // The waiting rows in Dina order, equal Dina by ID.
 std::vector<Message> WaitingMessages(db::Database& cn);

@@ -54,22 +54,24 @@ void LoadSMSSettings(AppState& app) {
     if (auto footer = miscValue(cn, smsnames::FooterRow)) app.gSMSFooter = TrimBlanks(*footer);
 }
 
-QString SendSMSNow(const AppState& app, const QString& number, const QString& text, const net::Options& options) {
+GatewayReply SendSMSNow(const AppState& app, const QString& number, const QString& text, const net::Options& options) {
     QString base = settings::text(QString::fromLatin1(smsnames::GatewaySettingName)).trimmed();
     while (base.endsWith(u'/')) base.chop(1);
-    if (base.isEmpty()) return QStringLiteral("ERROR");
+    if (base.isEmpty()) return {QStringLiteral("ERROR"), 0};
     const QByteArray query = "?user=" + queryValue(app.gSMSUser) + ':' + queryValue(app.gSMSPassword) +
                              "&senderID=" + queryValue(QStringLiteral("TEST SMS")) +
                              "&receipientno=" + queryValue(number) + "&msgtxt=" + queryValue(text) + "&state=4";
-    return HttpGetText(base + QLatin1String(kSmsGatewayPath) + QString::fromLatin1(query), options);
+    return HttpGetReply(base + QLatin1String(kSmsGatewayPath) + QString::fromLatin1(query), options);
 }
 
-QString HttpGetText(const QString& address, const net::Options& options) {
+QString HttpGetText(const QString& address, const net::Options& options) { return HttpGetReply(address, options).text; }
+
+GatewayReply HttpGetReply(const QString& address, const net::Options& options) {
     net::Options keepAll = options;
     keepAll.keepBodyOfAnyStatus = true;
     QByteArray body;
-    const net::Result result = net::fetch(address, body, keepAll);
-    if (!result.complete) return QStringLiteral("ERROR");
-    if (result.status == 404) return QStringLiteral("404 Error");
-    return decodeAnswer(body, result.contentType);
+    const net::Result result = net::fetch(address, body, keepAll);  // within the small-answer deadline
+    if (!result.complete) return {QStringLiteral("ERROR"), result.status};
+    if (result.status == 404) return {QStringLiteral("404 Error"), result.status};
+    return {decodeAnswer(body, result.contentType), result.status};
 }

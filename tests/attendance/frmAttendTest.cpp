@@ -7,6 +7,7 @@
 
 #include "attendance/ClassSubjectSelector.h"
 #include "attendance/frmAttend.h"
+#include "messaging/Outbox.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
 #include "settings/frmSchoolInfo.h"
@@ -475,6 +476,36 @@ TEST_F(AttendSmsTest, AFailingGatewayIsToldApartAndCountsNoRound) {
     save();
     EXPECT_EQ(text("lblSMSStatus"), QStringLiteral("Total 2 SMS Sent"));
     EXPECT_EQ(rounds().toInt(), 1);
+}
+
+TEST_F(AttendSmsTest, GatewayAnswersAreNeverTakenForOutboxStatesOrForSuccessOnAnErrorStatus) {
+    // An error page is no acceptance: listed with the failures, stored with its status.
+    gateway_->answer({.status = 500, .body = "Internal error page"});
+    absentInEnglish({0, 1});
+    save();
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text,
+              QStringLiteral("SMS not sent to following due to gateway error\r\n1=>ANAND\r\n2=>BHAVYA\r\n"));
+    EXPECT_EQ(text("lblSMSStatus"), QString());
+    EXPECT_TRUE(rounds().isNull());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter WHERE Stat='HTTP 500: Internal error page'")), 2);
+
+    // Replies that read as the outbox's own states keep the gateway's words behind a prefix, so
+    // the modem sender never sends those texts again.
+    const std::pair<QByteArray, const char*> replies[] = {{"0", "Gateway: 0"}, {"1", "Gateway: 1"}, {"3", "Gateway: 3"}};
+    int period = 1;
+    for (const auto& [reply, stored] : replies) {
+        SCOPED_TRACE(reply.constData());
+        gateway_->answer({.body = reply});
+        prompts_.clear();
+        choose("lstPeriod", QString::number(++period));
+        clickTick(0);
+        save();
+        EXPECT_EQ(text("lblSMSStatus"), QStringLiteral("Total 1 SMS Sent"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter WHERE Stat=?"), {QString::fromLatin1(stored)}), 1);
+    }
+    EXPECT_TRUE(outbox::WaitingMessages(db()).empty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter WHERE Stat IN ('0', '1', '3')")), 0);
 }
 
 TEST_F(AttendSmsTest, NothingClosesTheWindowOrChangesTheLessonWhileItSends) {

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/UserStore.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <mutex>
@@ -99,7 +100,7 @@ protected:
         server_.setReply(QString::fromLatin1(kSmsGatewayPath), r);
     }
     QString send(const QString& number = QStringLiteral("9876543210"), const QString& text = QStringLiteral("Absent")) {
-        return SendSMSNow(app_, number, text, options_);
+        return SendSMSNow(app_, number, text, options_).text;
     }
 
     LocalHttpServer server_;
@@ -183,6 +184,23 @@ TEST_F(SendSmsNowTest, NoGatewayAddressOrNoServer) {
     EXPECT_EQ(send(), QStringLiteral("ok"));
     ASSERT_EQ(server_.requests().size(), 1);
     EXPECT_TRUE(server_.requests().first().startsWith(QStringLiteral("/mvaayooapi/MessageCompose?user=")));
+}
+
+TEST_F(SendSmsNowTest, ADrippingGatewayEndsInErrorWithinTheDeadline) {
+    // It announces a megabyte and sends a KB every half second: never too slow for the time-out,
+    // half a minute in all.
+    answer({.body = QByteArray(60 * 1024, 'x'), .announcedLength = 1000000, .pauseMs = 500});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(send(), QStringLiteral("ERROR"));
+    EXPECT_LT(clock.elapsed(), (net::kSmallAnswerDeadlineFactor * options_.timeoutSeconds + 2) * 1000);
+    EXPECT_GE(clock.elapsed(), net::kSmallAnswerDeadlineFactor * options_.timeoutSeconds * 1000 - 200);
+    // The status beside the text: the answer's, though its body never came whole.
+    answer({.status = 500, .body = "Internal error page"});
+    const GatewayReply reply = SendSMSNow(app_, QStringLiteral("9876543210"), QStringLiteral("Absent"), options_);
+    EXPECT_EQ(reply.text, QStringLiteral("Internal error page"));
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_FALSE(reply.statusOk());
 }
 
 TEST(HttpGetTextTest, KeepsTheCallersEventsFlowing) {
