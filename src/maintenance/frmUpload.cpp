@@ -109,11 +109,22 @@ void frmUpload::cmdUpload_Click() {
     Label1_->setText(QStringLiteral("Checking connection to server.."));
     QApplication::processEvents();
 
-    // The FTP account; it is kept in memory only.
+    // The FTP account; it is kept in memory only. It names where the whole database goes, so it
+    // comes only over https (or from this machine), redirects included.
+    const QString address = base + QStringLiteral("psync.inf");
+    if (!net::isHttpsOrLoopback(address)) {
+        const QString refused = QStringLiteral("The server address is not secure (https); nothing was uploaded");
+        AddResultLine(refused);
+        ui::msgBox(refused, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Upload Data"), this);
+        failureEnd();
+        return;
+    }
+    net::Options options = net::defaultOptions();
+    options.httpsOnly = true;
     const auto cancel = [this] { return cancelRequested_; };
     QByteArray answer;
     AddResultLine(QStringLiteral("Requesting"));
-    const net::Result fetched = net::fetch(base + QStringLiteral("psync.inf"), answer, net::defaultOptions(), {}, cancel);
+    const net::Result fetched = net::fetch(address, answer, options, {}, cancel);
     if (cancelRequested_) {
         cancelledEnd();
         return;

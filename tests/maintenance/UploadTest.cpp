@@ -283,6 +283,26 @@ TEST_F(UploadWindowTest, NothingIsRequestedWithoutAnAddressOrAUsableCode) {
     expectCleanEnd();
 }
 
+TEST_F(UploadWindowTest, TheAccountComesOnlyOverHttpsOrFromThisMachine) {
+    LocalFtpServer ftp(kFtpUser, kFtpPassword);
+    ASSERT_TRUE(ftp.running()) << ftp.log().toStdString();
+    answerWith(ftp);
+    // The same server by an address that is neither https nor this machine's by name: the
+    // request would reach it, and anyone on the way could name their own host.
+    const QString plain = QStringLiteral("http://[::ffff:127.0.0.1]:%1/").arg(http_.port());
+    ASSERT_FALSE(net::isHttpsOrLoopback(plain));
+    settings::setText(QLatin1String(net::ServerBaseUrlSettingName), plain);
+    openAndUpload();
+    ASSERT_EQ(prompts_.shown().size(), 1);
+    EXPECT_EQ(prompts_.last().text, QStringLiteral("The server address is not secure (https); nothing was uploaded"));
+    EXPECT_EQ(prompts_.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(status(), QStringLiteral("Connection to server failed !"));
+    EXPECT_TRUE(http_.requests().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(ftp.home() + QStringLiteral("/AB12.rar")));
+    expectCleanEnd();
+    expectClosesWithoutAsking();
+}
+
 TEST_F(UploadWindowTest, TheClosingQuestionCancelsTheUpload) {
     const QString question = QStringLiteral("File upload not yet completed !\r\nAre sure to abort Upload");
     for (const ui::Answer choice : {ui::Answer::Yes, ui::Answer::No}) {
