@@ -3,6 +3,7 @@
 #include "attendance/ClassSelection.h"
 #include "attendance/DailyRoll.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/CsvText.h"
 #include "platform/runtime/VbRuntime.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ QByteArray CsvLine(const QStringList& fields) {
     QByteArray line;
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0) line += ',';
-        QString field = fields.at(i);
+        QString field = csv::TextField(fields.at(i));
         field.replace(u'"', QStringLiteral("\"\""));
         line += '"' + field.toLatin1() + '"';
     }

@@ -148,6 +148,50 @@ TEST_F(ExportsTest, AttendanceBookCountsAttendedLessonsAndLeavesMissingMarksEmpt
     EXPECT_TRUE(fileBytes(*path).endsWith("\"3\",\"CHANDAN\",\"A\",\"A\",\"A\",\"A\"\r\n"));
 }
 
+// Texts a spreadsheet would evaluate on opening, and what the exports write of them.
+const std::pair<QString, QString> kFormulaTexts[] = {
+    {QStringLiteral("=HYPERLINK(\"http://x.example/\",\"Click\")"), QStringLiteral("'=HYPERLINK(\"http://x.example/\",\"Click\")")},
+    {QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("'=cmd|' /C calc'!A0")},
+    {QStringLiteral("@SUM(1,1)"), QStringLiteral("'@SUM(1,1)")},
+    {QStringLiteral("-2+3+cmd|' /C calc'!A0"), QStringLiteral("'-2+3+cmd|' /C calc'!A0")},
+    {QStringLiteral("\t+SUM(1,1)"), QStringLiteral("'\t+SUM(1,1)")},
+    // Numbers and a lone "-" are no formulas.
+    {QStringLiteral("-"), QStringLiteral("-")},
+    {QStringLiteral("+919845000011"), QStringLiteral("+919845000011")},
+    {QStringLiteral("-5"), QStringLiteral("-5")},
+};
+
+TEST_F(ExportsTest, TextsThatSpreadsheetsWouldEvaluateAreWrittenAsTexts) {
+    std::vector<attendance::AbsenteeRow> absentees;
+    QList<QStringList> expected{{QStringLiteral("=Science"), QStringLiteral("1-A"), QStringLiteral("01, English")},
+                                {QStringLiteral("Roll No"), QStringLiteral("Name"), QStringLiteral("Mobile")}};
+    expected[0][0] = QStringLiteral("'=Science");
+    int roll = 0;
+    for (const auto& [text, written] : kFormulaTexts) {
+        absentees.push_back({QString::number(++roll), text, text});
+        expected << QStringList{QString::number(roll), written, written};
+    }
+    const QString list = attendance::WriteAbsenteeList(folder(), QStringLiteral("=Science"), QStringLiteral("1-A"),
+                                                       QStringLiteral("01, English"), absentees);
+    EXPECT_EQ(csvRows(list), expected);
+
+    // The attendance book: the names from the register.
+    lesson("2016-06-01", 1, "01", {{11, 1}, {12, 0}, {13, 1}});
+    const auto& [first, firstWritten] = kFormulaTexts[1];
+    const auto& [second, secondWritten] = kFormulaTexts[2];
+    db().exec(QStringLiteral("UPDATE Students SET Name=? WHERE sid=11"), {first});
+    db().exec(QStringLiteral("UPDATE Students SET Name=? WHERE sid=12"), {second});
+    attendance::BookChoice choice{QStringLiteral("2016-17"), 3, QStringLiteral("1-A"), QStringLiteral("01, English"),
+                                  true};
+    const std::optional<QString> book = attendance::WriteAttendanceBook(db(), folder(), choice);
+    ASSERT_TRUE(book.has_value());
+    const QList<QStringList> rows = csvRows(*book);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1], (QStringList{"1", firstWritten, "1"}));
+    EXPECT_EQ(rows[2], (QStringList{"2", secondWritten, "A"}));
+    EXPECT_EQ(rows[3], (QStringList{"3", "CHANDAN", "1"}));
+}
+
 TEST_F(ExportsTest, AttendanceBookWithoutLessonsWritesNothing) {
     lesson("2016-06-01", 1, "02", {{11, 1}});
     attendance::BookChoice choice{QStringLiteral("2016-17"), 3, QStringLiteral("1-A"), QStringLiteral("01, English"),

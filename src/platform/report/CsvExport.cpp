@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportError.h"
 #include "platform/report/ValueFormat.h"
+#include "platform/runtime/CsvText.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -30,6 +31,7 @@ QString toCsv(const RecordTable& records) {
         QStringList fields;
         for (const QVariant& v : row) {
             if (v.typeId() == QMetaType::QByteArray) fields << QString();  // pictures stay out
+            else if (v.typeId() == QMetaType::QString) fields << csvField(csv::TextField(formatValue(v, false, {})));
             else fields << csvField(formatValue(v, false, {}));
         }
         out += fields.join(u',') + QStringLiteral("\r\n");

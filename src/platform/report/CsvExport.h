@@ -1,6 +1,7 @@
 #pragma once
 // The detail records of a report as CSV: a header of column names and one line per selected
-// record, fields quoted where they need it, dates as the database keeps them, UTF-8.
+// record, fields quoted where they need it, dates as the database keeps them, UTF-8. A text
+// that a spreadsheet would take for a formula gets a leading apostrophe.
 
 #include "platform/report/RecordTable.h"
 

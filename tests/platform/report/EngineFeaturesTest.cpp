@@ -221,6 +221,28 @@ TEST_F(EngineTest, CsvHoldsTheSelectedRecords) {
     EXPECT_THROW(report::exportCsv({}, folders_.root() + QStringLiteral("/no/such/folder/x.csv")), report::ReportError);
 }
 
+TEST_F(EngineTest, CsvWritesTextsThatSpreadsheetsWouldEvaluateAsTexts) {
+    const std::pair<QString, QString> names[] = {
+        {QStringLiteral("=HYPERLINK(\"http://x.example/\",\"Click\")"),
+         QStringLiteral("\"'=HYPERLINK(\"\"http://x.example/\"\",\"\"Click\"\")\"")},
+        {QStringLiteral("=cmd|' /C calc'!A0"), QStringLiteral("'=cmd|' /C calc'!A0")},
+        {QStringLiteral("@SUM(1,1)"), QStringLiteral("\"'@SUM(1,1)\"")},
+        {QStringLiteral("\r=1+1"), QStringLiteral("\"'\r=1+1\"")},
+        {QStringLiteral("-"), QStringLiteral("-")},
+    };
+    QString expected = QStringLiteral("sid,Name,Fee\r\n");
+    int sid = 0;
+    for (const auto& [name, written] : names) {
+        cn_->exec(QStringLiteral("UPDATE Students SET Name=?, Fee=-5 WHERE sid=?"), {name, ++sid});
+        expected += QStringLiteral("%1,%2,-5\r\n").arg(sid).arg(written);
+    }
+    report::Report r = make(QStringLiteral(
+        "<data table=\"Students\"><query>SELECT sid, Name, Fee FROM Students ORDER BY sid</query></data>") +
+        kNameDetail);
+    r.setSelectionFormula(QStringLiteral("{Students.sid}<=5"));
+    EXPECT_EQ(report::toCsv(r.select(r.fetch(*cn_))), expected);
+}
+
 TEST_F(EngineTest, PdfExportReadsBackWithPdftotext) {
     report::Report r = make(allStudents() + QStringLiteral(R"(
       <section kind="PH" height="10"><text name="T" x="0" y="0" w="100" h="8" size="14" bold="yes">Admission Register</text></section>
