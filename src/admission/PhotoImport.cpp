@@ -5,6 +5,7 @@
 #include "common/AppState.h"
 #include "common/PictureFiles.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/OwnerOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,9 @@ std::optional<QString> PhotoImporter::importFile(const QString& fileName) {
                 }
             }
             if (done) {
+                // Like everything else in the data folder, the photo is the user's alone, whatever
+                // the mode of the file it came from.
+                paths::MakeOwnerOnly(target);
                 if (found == existing_.cend()) existing_.insert(key, name);
                 ++copied_;
             } else {

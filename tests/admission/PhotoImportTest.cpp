@@ -210,6 +210,27 @@ TEST_F(PhotoImportTest, OverwriteOnlyWhenTicked) {
     EXPECT_EQ(bytes(existing), bytes(fresh));
 }
 
+TEST_F(PhotoImportTest, ImportedPhotosAreTheUsersAloneWhateverTheSourceMode) {
+    const qint32 fresh = student(QStringLiteral("0001/2012-13"), 1, QStringLiteral("2012-06-01"), 0);
+    const qint32 replaced = student(QStringLiteral("0002/2012-13"), 2, QStringLiteral("2012-06-02"), 0);
+    // World-readable and writable sources (a memory stick), a new photo and one replacing another.
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (const char* name : {"1.jpg", "2.jpg"}) ASSERT_TRUE(QFile::setPermissions(photo(QString::fromLatin1(name)), open));
+    ASSERT_TRUE(QDir().mkpath(yearFolder(2012)));
+    const QString existing = yearFolder(2012) + QStringLiteral("/%1.jpg").arg(replaced);
+    ASSERT_TRUE(QFile::copy(source_ + QStringLiteral("/2.jpg"), existing));
+    ASSERT_TRUE(QFile::setPermissions(existing, open));
+    run(0, 0, QStringLiteral("2012"), true);
+    for (const qint32 id : {fresh, replaced}) {
+        SCOPED_TRACE(id);
+        const QString target = yearFolder(2012) + QStringLiteral("/%1.jpg").arg(id);
+        ASSERT_TRUE(QFileInfo::exists(target));
+        EXPECT_EQ(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 TEST_F(PhotoImportTest, AFailingCopyIsCountedAndTheRunGoesOn) {
     const qint32 blocked = student(QStringLiteral("0001/2012-13"), 1, QStringLiteral("2012-06-01"), 0);
     const qint32 fine = student(QStringLiteral("0002/2012-13"), 2, QStringLiteral("2012-06-02"), 0);
