@@ -97,7 +97,14 @@ XlsxPackage::XlsxPackage(const QString& path) : path_(path) {
             throw WorkbookError(WorkbookError::Kind::CannotOpen, QStringLiteral("%1: the file cannot be opened").arg(shown));
         throw WorkbookError(WorkbookError::Kind::Damaged, QStringLiteral("%1: not an .xlsx workbook").arg(shown));
     }
-    readWorkbook();
+    try {
+        readWorkbook();
+    } catch (...) {
+        // No destructor runs for a package that never was: the archive is let go here.
+        zip_discard(zip_);
+        zip_ = nullptr;
+        throw;
+    }
 }
 
 XlsxPackage::~XlsxPackage() {
