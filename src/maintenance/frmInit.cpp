@@ -9,7 +9,6 @@
 #include "platform/runtime/AppPaths.h"
 #include "platform/runtime/DiskSpace.h"
 #include "platform/runtime/OwnerOnly.h"
-#include "platform/runtime/VbRuntime.h"
 #include "platform/ui/Prompts.h"
 #include "common/AppState.h"
 #include "common/ProgramClip.h"
@@ -34,11 +33,6 @@
 namespace {
 
 const QString kDetailsTitle = QStringLiteral("College Details");
-
-QString kbPerSecond(int percent, double kb) {
-    return QString::number(percent) + QStringLiteral("% Done @ ") +
-           QString::number(static_cast<qint64>(vb::Round(kb))) + QStringLiteral(" Kb/s");
-}
 
 }  // namespace
 
@@ -109,15 +103,9 @@ frmInit::frmInit(AppState& app, std::function<void()> endProgram, QWidget* paren
     txtFax_ = addLine(Frame2_, contactForm, "txtFax", QStringLiteral("Fax No (If Any)"));
     txtEmail_ = addLine(Frame2_, contactForm, "txtEmail", QStringLiteral("eMail ID"));
 
-    lblProg_ = new QLabel(this);
-    lblProg_->setObjectName(QStringLiteral("lblProg"));
-    ProgressBar1_ = new QProgressBar(this);
-    ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1_->setRange(0, 100);
-    ProgressBar1_->hide();
-    Animation1_ = new QLabel(this);
-    Animation1_->setObjectName(QStringLiteral("Animation1"));
-    Animation1_->hide();
+    lblProg_ = meter_.line();
+    ProgressBar1_ = meter_.bar();
+    Animation1_ = meter_.animation();
 
     cmdBack_ = new QPushButton(QStringLiteral("&Back"), this);
     cmdBack_->setObjectName(QStringLiteral("cmdBack"));
@@ -233,8 +221,7 @@ void frmInit::Timer1_Timer() {
         return;
     }
     if (wizardStep_ == 5) {
-        lblProg_->setText(kbPerSecond(ProgressBar1_->value(), (kbReceived_ - kbAtLastTick_) / 2));
-        kbAtLastTick_ = kbReceived_;
+        meter_.tick();
     }
 }
 
@@ -329,11 +316,8 @@ void frmInit::saveDetails() {
 void frmInit::restoreFromServer() {
     downloading_ = true;
     cmdNext_->setEnabled(false);
-    ProgressBar1_->setValue(0);
-    ProgressBar1_->show();
-    lblProg_->setText(QStringLiteral("0% Done @ 0 Kb/s"));
+    meter_.start();
     QApplication::processEvents();
-    kbReceived_ = kbAtLastTick_ = 0;
     Timer1_->start();
 
     const QString code = txtCode_->text().trimmed().toUpper();
@@ -342,13 +326,7 @@ void frmInit::restoreFromServer() {
     // A college's backup may be large; it may not fill the data folder's disk.
     net::Options options = net::defaultOptions();
     options.maxBytes = paths::FreeSpaceLessMargin(app_.gDataFolder);
-    const net::Result result = net::downloadFile(
-        url, target, options,
-        [this](qint64 received, qint64 total) {
-            if (total > 0) ProgressBar1_->setValue(static_cast<int>(qMin<qint64>(100, received * 100 / total)));
-            kbReceived_ = vb::Round(static_cast<double>(received) / 1024.0, 2);
-        },
-        [this] { return cancelRequested_; });
+    const net::Result result = meter_.download(url, target, options, [this] { return cancelRequested_; });
     Timer1_->stop();
     downloading_ = false;
     paths::MakeOwnerOnly(target);

@@ -3,6 +3,8 @@
 // contact details written into the institution row, or the college's backup fetched from the
 // maker's server; every way out ends the program, which is then started again.
 
+#include "maintenance/DownloadMeter.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -64,8 +66,8 @@ private:
     bool downloading_ = false;
     bool cancelRequested_ = false;
     bool ended_ = false;
-    double kbReceived_ = 0;
-    double kbAtLastTick_ = 0;
+    // The progress line, bar and clip of the server backup's download; the speed halved per tick.
+    DownloadMeter meter_{this, DownloadMeter::SpeedRule::Halved};
 
     QWidget* opening_;
     QGroupBox* Frame3_;

@@ -6,8 +6,8 @@
 #include "platform/net/NetSettings.h"
 #include "platform/runtime/AppPaths.h"
 #include "platform/runtime/DiskSpace.h"
-#include "platform/runtime/VbRuntime.h"
 #include "common/AppState.h"
+#include "common/BusyPointer.h"
 #include "common/ProgramClip.h"
 #include "common/ShellOpen.h"
 
@@ -24,15 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-// The hourglass for as long as a step runs.
-class UpdateWaitCursor {
-public:
-    UpdateWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~UpdateWaitCursor() { QApplication::restoreOverrideCursor(); }
-    UpdateWaitCursor(const UpdateWaitCursor&) = delete;
-    UpdateWaitCursor& operator=(const UpdateWaitCursor&) = delete;
-};
 
 void setLabelColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
@@ -60,15 +51,9 @@ frmUpdate::frmUpdate(AppState& app, UpdateHooks hooks, QWidget* parent)
     lblInfo_->setObjectName(QStringLiteral("lblInfo"));
     lblInfo_->setWordWrap(true);
     lblInfo_->setMinimumHeight(lblInfo_->fontMetrics().lineSpacing() * 2 + 4);
-    lblProg_ = new QLabel(this);
-    lblProg_->setObjectName(QStringLiteral("lblProg"));
-    ProgressBar1_ = new QProgressBar(this);
-    ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1_->setRange(0, 100);
-    ProgressBar1_->hide();
-    Animation1_ = new QLabel(this);
-    Animation1_->setObjectName(QStringLiteral("Animation1"));
-    Animation1_->hide();
+    lblProg_ = meter_.line();
+    ProgressBar1_ = meter_.bar();
+    Animation1_ = meter_.animation();
     cmdProcess_ = new QPushButton(QStringLiteral("Connect"), this);
     cmdProcess_->setObjectName(QStringLiteral("cmdProcess"));
     cmdProcess_->setEnabled(false);
@@ -114,12 +99,12 @@ void frmUpdate::Timer1_Timer() {
     if (UpdateOffered_ == 0)
         checkForUpdate();
     else
-        showProgressLine();
+        meter_.tick();
 }
 
 void frmUpdate::checkForUpdate() {
     Timer1_->stop();
-    UpdateWaitCursor hourglass;
+    BusyPointer hourglass;
     PlayProgramClip(Animation1_, QStringLiteral("net.dat"));
     lblInfo_->setText(QStringLiteral("Checking connection to server..."));
     QApplication::processEvents();
@@ -182,16 +167,7 @@ QString frmUpdate::ParseUpdateInfo() {
     return info_.offered.dotted();
 }
 
-void frmUpdate::showProgressLine() {
-    // Kilobytes per second since the previous tick.
-    const double seconds = static_cast<double>(sinceLastTick_.restart()) / 1000.0;
-    const double speed = seconds > 0 ? (KbReceived_ - KbAtLastTick_) / seconds : 0;
-    lblProg_->setText(QString::number(ProgressBar1_->value()) + QStringLiteral("% Done @ ") +
-                      QString::number(static_cast<qint64>(vb::Round(speed))) + QStringLiteral(" Kb/s"));
-    KbAtLastTick_ = KbReceived_;
-}
-
-void frmUpdate::DownloadProgress(int percent) { ProgressBar1_->setValue(qBound(0, percent, 100)); }
+void frmUpdate::DownloadProgress(int percent) { meter_.showPercent(percent); }
 
 bool frmUpdate::DownloadFile(const QString& url, const QString& localPath) {
     net::Options options = net::defaultOptions();
@@ -201,13 +177,7 @@ bool frmUpdate::DownloadFile(const QString& url, const QString& localPath) {
     // Digested as it arrives, so nothing reads the file again on this thread afterwards.
     options.sha256 = true;
     downloadedSha256_.clear();
-    const net::Result result = net::downloadFile(
-        url, localPath, options,
-        [this](qint64 received, qint64 total) {
-            if (total > 0) DownloadProgress(static_cast<int>(received * 100 / total));
-            KbReceived_ = vb::Round(static_cast<double>(received) / 1024.0, 2);
-        },
-        [this] { return cancelRequested_; });
+    const net::Result result = meter_.download(url, localPath, options, [this] { return cancelRequested_; });
     if (result.cancelled) return false;
     if (result.tooLarge) {
         // Past the updater's bound, or past what the disk can spare.
@@ -242,11 +212,7 @@ void frmUpdate::cmdProcess_Click() {
 
     CloseDatabase(app_);
     cmdProcess_->setEnabled(false);
-    ProgressBar1_->setValue(0);
-    ProgressBar1_->show();
-    lblProg_->setText(QStringLiteral("0% Done @ 0 Kb/s"));
-    KbReceived_ = KbAtLastTick_ = 0;
-    sinceLastTick_.start();
+    meter_.start();
     Timer1_->setInterval(500);
     Timer1_->start();
 

@@ -3,10 +3,10 @@
 // (update.inf) and, when it is newer, downloads the updater, checks it against the digest the
 // description gives, starts it and ends the program.
 
+#include "maintenance/DownloadMeter.h"
 #include "maintenance/SoftwareUpdate.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 #include <functional>
 
@@ -52,7 +52,6 @@ protected:
 
 private:
     void checkForUpdate();
-    void showProgressLine();
     void downloadFailed(const QString& info);
     void reopenConnection();
     // After the updater has started: the window closes and the program ends.
@@ -64,9 +63,8 @@ private:
     QString UpdateUrl_;
     QString downloadedSha256_;  // of the updater DownloadFile wrote, lower-case hex
     int UpdateOffered_ = 0;
-    double KbReceived_ = 0;
-    double KbAtLastTick_ = 0;
-    QElapsedTimer sinceLastTick_;
+    // The progress line, bar and clip; the speed over the time since the previous tick.
+    DownloadMeter meter_{this, DownloadMeter::SpeedRule::PerSecond};
     bool busy_ = false;
     bool cancelRequested_ = false;
     bool ending_ = false;
