@@ -3,7 +3,6 @@
 #include "common/IniFile.h"
 #include "shell/Version.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -66,14 +65,6 @@ UpdateInfo ReadUpdateInfo(const QString& path, const ProgramVersion& running) {
     info.url = url;
     if (IsSha256Digest(digest)) info.sha256 = digest.toLower();
     return info;
-}
-
-QString FileSha256(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return QString();
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 bool IsSha256Digest(const QString& digest) {

@@ -42,8 +42,5 @@ struct UpdateInfo {
 // "404 Not Found", or a MAJ, MIN or REV present but not a whole number, is no information.
 UpdateInfo ReadUpdateInfo(const QString& path, const ProgramVersion& running);
 
-// The SHA-256 digest of a file as 64 lower-case hex digits; empty when it cannot be read.
-QString FileSha256(const QString& path);
-
 // Whether digest is 64 hex digits.
 bool IsSha256Digest(const QString& digest);
