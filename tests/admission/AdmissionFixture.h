@@ -5,14 +5,11 @@
 
 #include "admission/StudentSet.h"
 #include "admission/frmStudents.h"
-#include "common/AppState.h"
-#include "platform/db/Database.h"
 #include "platform/ui/Beep.h"
 #include "platform/runtime/UserStore.h"
 #include "shell/MainWindowServices.h"
-#include "ScriptedPrompter.h"
-#include "TempFolders.h"
-#include "TemplateDatabase.h"
+#include "CollegeTest.h"
+#include "WindowControls.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -26,13 +23,11 @@
 
 namespace admission_test {
 
-class AdmissionFixture : public ::testing::Test {
+class AdmissionFixture : public testing_support::CollegeTest, protected testing_support::WindowControls<frmStudents> {
 protected:
     void SetUp() override {
-        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
-        app_.gDataFolder = folders_.dataFolder();
+        openCollege(QStringLiteral("2012-13"));
         app_.gPhotoFolder = QStringLiteral("Photo");
-        app_.gAcademicYear = QStringLiteral("2012-13");
         app_.gUserRights = 1;
         app_.gExt = 0;
         mainWindowServices() = MainWindowServices{};
@@ -58,8 +53,6 @@ protected:
         ui::setBeep({});
         frmStudents::setSaveStudentRecord(nullptr);
     }
-
-    db::Database& db() { return app_.db(); }
 
     // A Students row with these columns; returns its ID (also written as sid).
     qint32 addStudent(const QVariantMap& columns) {
@@ -97,12 +90,6 @@ protected:
         return *window_;
     }
 
-    template <typename T>
-    T* child(const QString& name) {
-        T* c = window_->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
     QString text(const QString& name) {
         if (auto* box = window_->findChild<QLineEdit*>(name)) return box->text();
         if (auto* list = window_->findChild<QComboBox*>(name)) return list->currentIndex() < 0 && !list->isEditable() ? QString() : list->currentText();
@@ -112,10 +99,6 @@ protected:
     }
     void click(const QString& name) { child<QPushButton>(name)->click(); }
 
-    testing_support::TempFolders folders_;
-    testing_support::ScriptedPrompter prompts_;
-    AppState app_;
-    QPointer<frmStudents> window_;
     int beeps_ = 0;
 };
 

@@ -3,11 +3,7 @@
 // academic year 2016-17 with its term dates, two courses with their combinations, and a first-
 // year science class and commerce class in the key list.
 
-#include "common/AppState.h"
-#include "shell/DatabaseUpgrade.h"
-#include "ScriptedPrompter.h"
-#include "TempFolders.h"
-#include "TemplateDatabase.h"
+#include "CollegeTest.h"
 
 #include <QString>
 #include <QVariant>
@@ -28,14 +24,10 @@ struct FixtureStudent {
     const char* phone;
 };
 
-class AttendanceTest : public ::testing::Test {
+class AttendanceTest : public testing_support::CollegeTest {
 protected:
     void SetUp() override {
-        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
-        UpgradeDatabase(*app_.gCn);
-        prompts_.clear();  // the upgrade's news
-        app_.gDataFolder = folders_.dataFolder();
-        app_.gAcademicYear = QStringLiteral("2016-17");
+        openUpgradedCollege(QStringLiteral("2016-17"));
         db().exec(QStringLiteral("INSERT INTO Info (D1, D2, D3, D4, AC) VALUES ('2016-06-01', '2016-10-01', "
                                  "'2016-10-20', '2017-03-31', '2016-17')"));
         db().execScript(QStringLiteral(
@@ -52,8 +44,6 @@ protected:
         for (const FixtureStudent& s : students) addStudent(s);
     }
 
-    db::Database& db() { return *app_.gCn; }
-
     void addStudent(const FixtureStudent& s, const QString& year = QStringLiteral("2016-17")) {
         db().exec(QStringLiteral("INSERT INTO Students (ID, sid, Name, fName, Core, Lang, Comb, pPhone) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -65,18 +55,6 @@ protected:
     }
 
     int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
-
-    // A control of a window by its name.
-    template <typename T>
-    static T* namedChild(QWidget* window, const char* name) {
-        T* w = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    testing_support::TempFolders folders_;
-    testing_support::ScriptedPrompter prompts_;
-    AppState app_;
 };
 
 }  // namespace attendance_test

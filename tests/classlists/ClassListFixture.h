@@ -3,13 +3,10 @@
 // admits students and one that puts them into a key list, scripted prompts and the shared values
 // of 2016-17.
 
-#include "common/AppState.h"
-#include "platform/db/Database.h"
 #include "shell/MainWindowServices.h"
+#include "CollegeTest.h"
 #include "QtPrinters.h"
-#include "ScriptedPrompter.h"
-#include "TempFolders.h"
-#include "TemplateDatabase.h"
+#include "WindowControls.h"
 
 #include <QComboBox>
 #include <QString>
@@ -39,9 +36,7 @@ struct NewStudent {
 // A control of a window found by its name (a failure when there is none).
 template <typename T>
 T* Control(QWidget* window, const char* name) {
-    T* w = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return testing_support::namedChild<T>(window, name);
 }
 
 // Chooses the item of that text in a drop-down list of the window.
@@ -61,12 +56,10 @@ inline QStringList ListItems(QWidget* window, const char* list) {
     return texts;
 }
 
-class ClassListTest : public ::testing::Test {
+class ClassListTest : public testing_support::CollegeTest {
 protected:
     void SetUp() override {
-        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
-        app_.gDataFolder = folders_.dataFolder();
-        app_.gAcademicYear = QStringLiteral("2016-17");
+        openCollege(QStringLiteral("2016-17"));
         app_.gCollegeCode = QStringLiteral("PU77");
         app_.gUserRights = 1;
         mainWindowServices() = MainWindowServices{};
@@ -79,7 +72,6 @@ protected:
     }
     void TearDown() override { mainWindowServices() = MainWindowServices{}; }
 
-    db::Database& db() { return app_.db(); }
     int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
 
     // Admits a student; returns the sid (equal to the row's ID).
@@ -117,9 +109,6 @@ protected:
         return db().scalar(QStringLiteral("SELECT Status FROM KeyList WHERE StudentID=? AND AcYear=?"), {sid, year}).toString();
     }
 
-    testing_support::TempFolders folders_;
-    testing_support::ScriptedPrompter prompts_;
-    AppState app_;
     int admitted_ = 0;
 };
 

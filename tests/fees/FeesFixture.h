@@ -3,11 +3,7 @@
 // makes the receipt tables), five fee heads with fees 100 to 500, and helpers to add fee codes,
 // students and receipts.
 
-#include "common/AppState.h"
-#include "shell/DatabaseUpgrade.h"
-#include "ScriptedPrompter.h"
-#include "TempFolders.h"
-#include "TemplateDatabase.h"
+#include "CollegeTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,17 +15,11 @@
 
 namespace fees_test {
 
-class FeesTest : public ::testing::Test {
+class FeesTest : public testing_support::CollegeTest {
 protected:
     void SetUp() override {
-        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
-        UpgradeDatabase(*app_.gCn);
-        prompts_.clear();
-        app_.gDataFolder = folders_.dataFolder();
-        app_.gAcademicYear = QStringLiteral("2016-17");
-        app_.gCollegeCode = QStringLiteral("1234");
-        app_.gCollegeName = QStringLiteral("Government PU College");
-        app_.gCollegePlace = QStringLiteral("Tarikere");
+        openUpgradedCollege(QStringLiteral("2016-17"));
+        nameCollege(QStringLiteral("1234"), QStringLiteral("Government PU College"), QStringLiteral("Tarikere"));
         db().exec(QStringLiteral("DELETE FROM heads"));
         db().exec(QStringLiteral("DELETE FROM feecode"));
         const char* names[] = {"Admission Fee", "Tuition Fee", "Laboratory Fee", "Library Fee", "Sports Fee"};
@@ -43,7 +33,6 @@ protected:
         for (const QString& f : QDir(built).entryList(QDir::Files)) QFile::copy(built + u'/' + f, reports + u'/' + f);
     }
 
-    db::Database& db() { return *app_.gCn; }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values); }
     int count(const QString& sql, const QVariantList& values = {}) { return scalar(sql, values).toInt(); }
 
@@ -66,17 +55,6 @@ protected:
                   {studentId, number, date, QStringLiteral("Receipt %1").arg(number), amount, year, status});
         return static_cast<qint32>(db().lastInsertId());
     }
-
-    template <typename T>
-    static T* namedChild(QWidget* window, const char* name) {
-        T* w = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    testing_support::TempFolders folders_;
-    testing_support::ScriptedPrompter prompts_;
-    AppState app_;
 };
 
 }  // namespace fees_test

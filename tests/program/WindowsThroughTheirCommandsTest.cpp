@@ -2,15 +2,11 @@
 // 1366 x 768 over a small college: a window inside the work area opens at least at its minimum
 // size and wholly inside the area; every window, on every tab, shows its texts whole.
 
+#include "CollegeTest.h"
 #include "ProgramServices.h"
-#include "ScriptedPrompter.h"
-#include "TempFolders.h"
-#include "TemplateDatabase.h"
 #include "WholeTexts.h"
 
-#include "common/AppState.h"
 #include "common/ShellOpen.h"
-#include "shell/DatabaseUpgrade.h"
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 
@@ -34,19 +30,14 @@
 
 namespace {
 
-class WindowsThroughTheirCommands : public ::testing::Test {
+class WindowsThroughTheirCommands : public testing_support::CollegeTest {
 protected:
     void SetUp() override {
-        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
-        UpgradeDatabase(*app_.gCn);
-        prompts_.clear();
-        app_.gDataFolder = folders_.dataFolder();
+        openUpgradedCollege(QStringLiteral("2016-17"));
         app_.gPhotoFolder = folders_.dataFolder() + QStringLiteral("/Photo");
         app_.gBackupFolder = folders_.dataFolder() + QStringLiteral("/Backup");
-        app_.gAcademicYear = QStringLiteral("2016-17");
-        app_.gCollegeName = QStringLiteral("Government Pre-University College for Girls");
-        app_.gCollegePlace = QStringLiteral("Chikkaballapura");
-        app_.gCollegeCode = QStringLiteral("PU0412");
+        nameCollege(QStringLiteral("PU0412"), QStringLiteral("Government Pre-University College for Girls"),
+                    QStringLiteral("Chikkaballapura"));
         app_.gCollegeAddress = QStringLiteral("Station Road\r\nNear Bus Stand\r\nChikkaballapura");
         app_.gUserLogin = QStringLiteral("ADMIN");
         app_.gUserName = QStringLiteral("Administrator");
@@ -90,7 +81,6 @@ protected:
         setShellOpener(nullptr);
         mdiMain::setQuitHandler(nullptr);
     }
-    db::Database& db() { return *app_.gCn; }
 
     mdiMain& mainWindow() {
         window_ = new mdiMain(app_);
@@ -164,9 +154,6 @@ protected:
         return nullptr;
     }
 
-    testing_support::TempFolders folders_;
-    testing_support::ScriptedPrompter prompts_;
-    AppState app_;
     QPointer<mdiMain> window_;
 };
 

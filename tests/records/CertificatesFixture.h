@@ -5,11 +5,8 @@
 // some students (one with the extension in capitals) and the logo. The certificate templates
 // are copied into the test's own report folder.
 
-#include "common/AppState.h"
 #include "reports/ReportSeams.h"
-#include "ScriptedPrompter.h"
-#include "TempFolders.h"
-#include "TemplateDatabase.h"
+#include "CollegeTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,16 +31,12 @@ constexpr qint32 kNoDate = 6;      // no admission date, key list 2012-13 (1-B)
 constexpr qint32 kUnlisted = 7;    // admitted 2012, in no key list
 constexpr qint32 kZakir = 40000;   // admitted 2000 to the second year, key list 2000-01 (2-B) only; photo
 
-class CertificatesTest : public ::testing::Test {
+class CertificatesTest : public testing_support::CollegeTest {
 protected:
     void SetUp() override {
-        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
-        app_.gDataFolder = folders_.dataFolder();
+        openCollege(QStringLiteral("2012-13"));
         app_.gPhotoFolder = folders_.dataFolder() + QStringLiteral("/Photo");
-        app_.gAcademicYear = QStringLiteral("2012-13");
-        app_.gCollegeCode = QStringLiteral("PU0412");
-        app_.gCollegeName = QStringLiteral("Government PU College");
-        app_.gCollegePlace = QStringLiteral("Tarikere");
+        nameCollege(QStringLiteral("PU0412"), QStringLiteral("Government PU College"), QStringLiteral("Tarikere"));
         app_.gCollegeAddress = QStringLiteral("B H Road");
         app_.gCollegePin = QStringLiteral("577228");
         app_.gCollegePhone = QStringLiteral("08261-222333");
@@ -117,12 +110,6 @@ protected:
         ASSERT_TRUE(QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/Reports.pua/") + name, reports + name))
             << name.toStdString();
     }
-
-    db::Database& db() { return *app_.gCn; }
-
-    testing_support::TempFolders folders_;
-    testing_support::ScriptedPrompter prompts_;
-    AppState app_;
 };
 
 }  // namespace certificates_test

@@ -2,11 +2,7 @@
 // A small college for the student reports window: two courses, both registers, students
 // admitted in 2015 and 2016, key lists of 2015-16 and 2016-17, subjects with a laboratory one.
 
-#include "common/AppState.h"
-#include "shell/DatabaseUpgrade.h"
-#include "ScriptedPrompter.h"
-#include "TempFolders.h"
-#include "TemplateDatabase.h"
+#include "CollegeTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +15,12 @@ namespace detail_test {
 constexpr int kScience = 1;
 constexpr int kArts = 2;
 
-class DetailTest : public ::testing::Test {
+class DetailTest : public testing_support::CollegeTest {
 protected:
     void SetUp() override {
-        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
-        UpgradeDatabase(*app_.gCn);
-        prompts_.clear();
-        app_.gDataFolder = folders_.dataFolder();
+        openUpgradedCollege(QStringLiteral("2016-17"));
         app_.gPhotoFolder = folders_.dataFolder() + QStringLiteral("/Photo");
-        app_.gAcademicYear = QStringLiteral("2016-17");
-        app_.gCollegeCode = QStringLiteral("1234");
-        app_.gCollegeName = QStringLiteral("Government PU College");
-        app_.gCollegePlace = QStringLiteral("Tarikere");
+        nameCollege(QStringLiteral("1234"), QStringLiteral("Government PU College"), QStringLiteral("Tarikere"));
         app_.gCollegeAddress = QStringLiteral("B H Road, Tarikere");
         db().execScript(QStringLiteral(
             "DELETE FROM Schemes; DELETE FROM Students; DELETE FROM KeyList; DELETE FROM Subjects; DELETE FROM feecode;"
@@ -87,12 +77,6 @@ protected:
         app_.gCollegePlaceK = QString::fromLatin1("\xA3\xD2\xE5");
         app_.gCollegeAddressK = QString::fromLatin1("\xC1\xA1\xB3");
     }
-
-    db::Database& db() { return *app_.gCn; }
-
-    testing_support::TempFolders folders_;
-    testing_support::ScriptedPrompter prompts_;
-    AppState app_;
 };
 
 }  // namespace detail_test

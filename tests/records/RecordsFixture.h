@@ -3,10 +3,7 @@
 // database made from the built template, the years 2015-16 and 2016-17 and a few students with
 // their subjects and class-list rows.
 
-#include "common/AppState.h"
-#include "ScriptedPrompter.h"
-#include "TempFolders.h"
-#include "TemplateDatabase.h"
+#include "CollegeTest.h"
 
 #include <QString>
 #include <QVariant>
@@ -21,15 +18,11 @@ constexpr qint32 kRavi = 1;       // regular, two class-list rows (1-C 2015-16, 
 constexpr qint32 kSeema = 2;      // external, no class-list row, no date of birth
 constexpr qint32 kNoComb = 3;     // no subject combination
 
-class RecordsTest : public ::testing::Test {
+class RecordsTest : public testing_support::CollegeTest {
 protected:
     void SetUp() override {
-        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
-        app_.gDataFolder = folders_.dataFolder();
-        app_.gAcademicYear = QStringLiteral("2016-17");
-        app_.gCollegeCode = QStringLiteral("1234");
-        app_.gCollegeName = QStringLiteral("Government PU College");
-        app_.gCollegePlace = QStringLiteral("Tarikere");
+        openCollege(QStringLiteral("2016-17"));
+        nameCollege(QStringLiteral("1234"), QStringLiteral("Government PU College"), QStringLiteral("Tarikere"));
         app_.gUserRights = 1;
         exec("INSERT INTO Info (AC, F3) VALUES ('2015-16', 5)");
         exec("INSERT INTO Info (AC, F3) VALUES ('2016-17', NULL)");
@@ -40,7 +33,6 @@ protected:
         addClassRow("2016-17", kRavi, "2-C");
     }
 
-    db::Database& db() { return *app_.gCn; }
     void exec(const char* sql, const QVariantList& values = {}) { db().exec(QString::fromLatin1(sql), values); }
     QVariant scalar(const char* sql, const QVariantList& values = {}) {
         return db().scalar(QString::fromLatin1(sql), values);
@@ -66,16 +58,6 @@ protected:
         return db().scalar(QStringLiteral("SELECT %1 FROM regTC WHERE StudentID=?").arg(QString::fromLatin1(column)),
                            {sid});
     }
-    template <typename T>
-    static T* namedChild(QWidget* window, const char* name) {
-        T* w = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    testing_support::TempFolders folders_;
-    testing_support::ScriptedPrompter prompts_;
-    AppState app_;
 };
 
 }  // namespace records_test
