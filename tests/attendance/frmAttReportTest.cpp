@@ -3,6 +3,7 @@
 // whatever the marks windows set meanwhile, and SMS queuing the texts and handing over to the
 // modem sender.
 #include "AttendanceFixture.h"
+#include "MainWindowHost.h"
 #include "WaitFor.h"
 #include "WholeTexts.h"
 
@@ -35,7 +36,7 @@ using attendance_test::AttendanceTest;
 
 constexpr int kJuly = 1607;
 
-class AttReportWindowTest : public AttendanceTest {
+class AttReportWindowTest : public AttendanceTest, protected testing_support::MainWindowHost {
 protected:
     void SetUp() override {
         AttendanceTest::SetUp();
@@ -45,7 +46,7 @@ protected:
         for (int n = 1; n <= 16; ++n)
             settings::setText(QStringLiteral("COM%1").arg(n), folders_.root() + QStringLiteral("/none%1").arg(n));
         frmSMSMessenger::setDialogueSecondMs(250);
-        mainWindowServices() = MainWindowServices{};
+        beginMainWindow();
         mainWindowServices().windows.insert(QStringLiteral("frmAttReport"), MakeAttendanceReportWindow);
         mainWindowServices().windows.insert(QStringLiteral("frmSMSMessenger"), [](AppState& state, QWidget* parent) -> QWidget* {
             return new frmSMSMessenger(state, parent);
@@ -54,10 +55,7 @@ protected:
             shown_ << app_.gReportName;
             window.deleteLater();
         };
-        mdiMain::setQuitHandler([] {});
-        main_ = std::make_unique<mdiMain>(app_);
-        main_->setAttribute(Qt::WA_DeleteOnClose, false);
-        main_->show();
+        openMainWindow(app_);
 
         // Attendance of 1-A and 1-B in June and July, marks of July for 1-A and of August.
         db().exec(QStringLiteral("INSERT INTO iam (AccYear, cClass, Course, SubCode, Item, ma, MX) VALUES "
@@ -75,8 +73,7 @@ protected:
         main_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         reports::resetSeams();
-        mainWindowServices() = MainWindowServices{};
-        mdiMain::setQuitHandler(nullptr);
+        endMainWindow();
     }
     // s1 and s2 of the student's row: both languages hold the value.
     void addIao(int sid, const char* cls, int item, const char* value, int ma = 0) {
@@ -129,7 +126,6 @@ protected:
     }
     frmSMSMessenger* sender() { return frmSMSMessenger::openInstance(); }
 
-    std::unique_ptr<mdiMain> main_;
     QPointer<frmAttReport> window_;
     QStringList shown_;
 };

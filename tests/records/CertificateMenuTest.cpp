@@ -2,6 +2,7 @@
 // Abstract, and the five certificate launchers no menu item reaches, each with its caption and
 // its student list's selection; the modal one gives the list several rows again when it closes.
 #include "CertificatesFixture.h"
+#include "MainWindowHost.h"
 
 #include "records/frmGenReport.h"
 #include "shell/MainWindowServices.h"
@@ -17,22 +18,17 @@ using certificates_test::CertificatesTest;
 
 namespace {
 
-class CertificateMenuTest : public CertificatesTest {
+class CertificateMenuTest : public CertificatesTest, protected testing_support::MainWindowHost {
 protected:
     void SetUp() override {
         CertificatesTest::SetUp();
         app_.gUserRights = 1;
-        mainWindowServices() = MainWindowServices{};
+        beginMainWindow();
         mainWindowServices().windows.insert(QStringLiteral("frmGenReport"), MakeGenReportWindow);
-        mdiMain::setQuitHandler([] {});
-        main_ = std::make_unique<mdiMain>(app_);
-        main_->setAttribute(Qt::WA_DeleteOnClose, false);
-        main_->show();
+        openMainWindow(app_);
     }
     void TearDown() override {
-        main_.reset();
-        mainWindowServices() = MainWindowServices{};
-        mdiMain::setQuitHandler(nullptr);
+        endMainWindow();
         CertificatesTest::TearDown();
     }
     frmGenReport* certificates() { return main_->findChild<frmGenReport*>(QStringLiteral("frmGenReport")); }
@@ -44,8 +40,6 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    std::unique_ptr<mdiMain> main_;
 };
 
 TEST_F(CertificateMenuTest, LaunchersCaptionTheWindowAndSetItsSelection) {

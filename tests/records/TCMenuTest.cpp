@@ -1,6 +1,7 @@
 // The main window's ways in: Admission > TC Register and External Admission > TC Register open the
 // one register window inside the main window for their register kind, and the register's New TC
 // and the main window's own opener show the one issue window with no student.
+#include "MainWindowHost.h"
 #include "RecordsFixture.h"
 
 #include "admission/frmStudents.h"
@@ -20,26 +21,21 @@
 
 namespace tc_menu_test {
 
-class TCMenuTest : public records_test::RecordsTest {
+class TCMenuTest : public records_test::RecordsTest, protected testing_support::MainWindowHost {
 protected:
     void SetUp() override {
         RecordsTest::SetUp();
         records::tcIssueState() = {};
-        mainWindowServices() = MainWindowServices{};
+        beginMainWindow();
         mainWindowServices().windows.insert(QStringLiteral("frmTCReg"), MakeTCRegisterWindow);
         mainWindowServices().windows.insert(QStringLiteral("frmStudents"), MakeStudentsWindow);
         mainWindowServices().windows.insert(QStringLiteral("frmTCIssueReg"), [](AppState& state, QWidget* parent) -> QWidget* {
             return frmTCIssueReg::instanceFor(state, parent);
         });
-        mdiMain::setQuitHandler([] {});
-        main_ = std::make_unique<mdiMain>(app_);
-        main_->setAttribute(Qt::WA_DeleteOnClose, false);
-        main_->show();
+        openMainWindow(app_);
     }
     void TearDown() override {
-        main_.reset();
-        mainWindowServices() = MainWindowServices{};
-        mdiMain::setQuitHandler(nullptr);
+        endMainWindow();
         records::tcIssueState() = {};
     }
     frmTCReg* registerWindow() { return main_->findChild<frmTCReg*>(QStringLiteral("frmTCReg")); }
@@ -47,8 +43,6 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    std::unique_ptr<mdiMain> main_;
 };
 
 TEST_F(TCMenuTest, EachAdmissionMenuOpensTheRegisterOfItsKind) {

@@ -6,9 +6,8 @@
 #include "common/AppState.h"
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
-#include "ScriptedPrompter.h"
-#include "TempFolders.h"
-#include "TemplateDatabase.h"
+#include "CollegeTest.h"
+#include "MainWindowHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,33 +16,22 @@
 
 #include <memory>
 
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public testing_support::CollegeTest, protected testing_support::MainWindowHost {
 protected:
     void SetUp() override {
-        app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
-        app_.gDataFolder = folders_.dataFolder();
-        app_.gAcademicYear = QStringLiteral("2016-17");
+        openCollege(QStringLiteral("2016-17"));
         app_.gCollegeName = QStringLiteral("GOVT PU COLLEGE");
         app_.gCollegePlace = QStringLiteral("HASSAN");
         app_.gUserId = 1;
         app_.gUserLogin = QStringLiteral("ADMIN");
         app_.gUserName = QStringLiteral("Administrator");
         app_.gUserRights = 1;
-        mainWindowServices() = MainWindowServices{};
-        mdiMain::setQuitHandler([this] { ++quits_; });
+        beginMainWindow([this] { ++quits_; });
     }
 
-    void TearDown() override {
-        window_.reset();
-        mainWindowServices() = MainWindowServices{};
-        mdiMain::setQuitHandler(nullptr);
-    }
+    void TearDown() override { endMainWindow(); }
 
-    mdiMain& load() {
-        window_ = std::make_unique<mdiMain>(app_);
-        window_->setAttribute(Qt::WA_DeleteOnClose, false);
-        return *window_;
-    }
+    mdiMain& load() { return openMainWindow(app_, false); }
 
     void addStudent(const QString& name, const QString& admitDate, int ext, const QString& admitNo = QString()) {
         app_.db().exec(QStringLiteral("INSERT INTO Students (Name, AdmitDate, ext, AdmitNo, AdmitClass) VALUES (?,?,?,?,'1')"),
@@ -51,14 +39,10 @@ protected:
     }
 
     bool enabled(const QString& name) {
-        QAction* a = window_->item(name);
+        QAction* a = main_->item(name);
         EXPECT_NE(a, nullptr) << name.toStdString();
         return a && a->isEnabled();
     }
 
-    testing_support::TempFolders folders_;
-    testing_support::ScriptedPrompter prompts_;
-    AppState app_;
-    std::unique_ptr<mdiMain> window_;
     int quits_ = 0;
 };

@@ -142,7 +142,7 @@ protected:
     }
 
     QWidget* openWindow(const QString& name) {
-        for (QMdiSubWindow* sub : window_->mdiArea()->subWindowList())
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
             if (sub->widget() && sub->widget()->objectName() == name) return sub->widget();
         return nullptr;
     }
@@ -575,8 +575,8 @@ TEST_F(MainWindowTest, CommandsOfWindowsNotYetInTheProgramStayDisabled) {
     // The register year items need the admission window too.
     addStudent(QStringLiteral("A"), QStringLiteral("2016-06-01"), 0);
     load();
-    EXPECT_FALSE(window_->yearList(QStringLiteral("mnuAdmRegister"))->items()[0]->isEnabled());
-    EXPECT_FALSE(window_->yearList(QStringLiteral("mnuRepAdm"))->items()[0]->isEnabled());
+    EXPECT_FALSE(main_->yearList(QStringLiteral("mnuAdmRegister"))->items()[0]->isEnabled());
+    EXPECT_FALSE(main_->yearList(QStringLiteral("mnuRepAdm"))->items()[0]->isEnabled());
     EXPECT_FALSE(enabled(QStringLiteral("mnuAdmRepVer")));
 }
 
@@ -597,7 +597,7 @@ TEST_F(MainWindowTest, AWindowMadeWithoutParentStaysOnItsOwn) {
     // It outlives the main window, which a restore unloads.
     app_.gRestoring = true;
     w.close();
-    window_.reset();
+    main_.reset();
     EXPECT_FALSE(restore.isNull());
     delete restore.data();
 }

@@ -1,0 +1,38 @@
+#pragma once
+// The main window of a test: begun with no windows or services left from another test and the
+// program's ending caught, and ended with the window closed before the services are cleared.
+
+#include "common/AppState.h"
+#include "shell/MainWindowServices.h"
+#include "shell/mdiMain.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace testing_support {
+
+class MainWindowHost {
+protected:
+    // Clears the services (the test adds its own windows after) and hands the ending to onQuit.
+    void beginMainWindow(std::function<void()> onQuit = [] {}) {
+        mainWindowServices() = MainWindowServices{};
+        mdiMain::setQuitHandler(std::move(onQuit));
+    }
+    // The signed-in main window over app, kept by the test rather than closed by its close box.
+    mdiMain& openMainWindow(AppState& app, bool show = true) {
+        main_ = std::make_unique<mdiMain>(app);
+        main_->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (show) main_->show();
+        return *main_;
+    }
+    void endMainWindow() {
+        main_.reset();
+        mainWindowServices() = MainWindowServices{};
+        mdiMain::setQuitHandler(nullptr);
+    }
+
+    std::unique_ptr<mdiMain> main_;
+};
+
+}  // namespace testing_support
