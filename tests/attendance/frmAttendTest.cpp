@@ -2,6 +2,8 @@
 // period clash, saving, the absence messages through the local gateway, Resend SMS up to its
 // limit, a failing gateway, closing refused while sending, and the main window's command.
 #include "AttendanceFixture.h"
+#include "MainWindowHost.h"
+#include "WindowControls.h"
 #include "GatewayFixture.h"
 #include "WholeTexts.h"
 
@@ -33,7 +35,7 @@ namespace {
 using attendance_test::AttendanceTest;
 using attendance_test::LocalGateway;
 
-class AttendWindowTest : public AttendanceTest {
+class AttendWindowTest : public AttendanceTest, protected testing_support::WindowControls<frmAttend> {
 protected:
     void TearDown() override { delete window_.data(); }
 
@@ -41,17 +43,6 @@ protected:
         window_ = qobject_cast<frmAttend*>(MakeAttendWindow(app_, nullptr));
         ASSERT_NE(window_, nullptr);
         window_->show();
-    }
-    template <typename T>
-    T* child(const char* name) {
-        return namedChild<T>(window_, name);
-    }
-    QComboBox* list(const char* name) { return child<QComboBox>(name); }
-    void choose(const char* name, const QString& text) {
-        QComboBox* box = list(name);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << name << " " << text.toStdString();
-        box->setCurrentIndex(index);
     }
     // Science, every combination, class 1-A, the subject and period given.
     void chooseLesson(const char* subject, const char* period = "1") {
@@ -85,8 +76,6 @@ protected:
         emit roll()->itemDoubleClicked(roll()->topLevelItem(n), 2);
     }
     void save() { child<QPushButton>("cmdSave")->click(); }
-
-    QPointer<frmAttend> window_;
 };
 
 TEST_F(AttendWindowTest, OpensWithItsControlsAndTheYearsDates) {
@@ -550,27 +539,22 @@ TEST_F(AttendSmsTest, NothingClosesTheWindowOrChangesTheLessonWhileItSends) {
 }
 
 // The main window's Daily Attendance command, and the report item it tests again on Close only.
-class AttendMenuTest : public AttendanceTest {
+class AttendMenuTest : public AttendanceTest, protected testing_support::MainWindowHost {
 protected:
     void SetUp() override {
         AttendanceTest::SetUp();
         app_.gUserId = 1;
         app_.gUserLogin = QStringLiteral("ADMIN");
         app_.gUserRights = 1;
-        mainWindowServices() = MainWindowServices{};
+        beginMainWindow();
         mainWindowServices().windows.insert(QStringLiteral("frmAttend"),
                                             [](AppState& state, QWidget* parent) { return MakeAttendWindow(state, parent); });
         // A stand-in report window, so that the report item follows its data test alone.
         mainWindowServices().windows.insert(QStringLiteral("frmAttReport"),
                                             [](AppState&, QWidget* parent) { return new QWidget(parent); });
-        mdiMain::setQuitHandler([] {});
-        main_ = std::make_unique<mdiMain>(app_);
+        openMainWindow(app_, false);
     }
-    void TearDown() override {
-        main_.reset();
-        mainWindowServices() = MainWindowServices{};
-        mdiMain::setQuitHandler(nullptr);
-    }
+    void TearDown() override { endMainWindow(); }
     // Runs Daily Attendance; how closes the window once it shows. Whether it showed modal.
     bool runDailyAttendance(const std::function<void(frmAttend&)>& how) {
         bool shown = false;
@@ -583,8 +567,6 @@ protected:
         main_->item(QStringLiteral("mnuAttDaily"))->trigger();
         return shown;
     }
-
-    std::unique_ptr<mdiMain> main_;
 };
 
 TEST_F(AttendMenuTest, CloseButtonTestsTheAttendanceReportItemAgain) {

@@ -3,6 +3,8 @@
 // padlocks, the import from daily attendance, the supplementary copy, the size rule, and the main
 // window's two commands with the report items their Close tests again.
 #include "AttendanceFixture.h"
+#include "MainWindowHost.h"
+#include "WindowControls.h"
 #include "QtPrinters.h"
 #include "WholeTexts.h"
 
@@ -27,7 +29,7 @@ namespace {
 
 using attendance_test::AttendanceTest;
 
-class AttendmWindowTest : public AttendanceTest {
+class AttendmWindowTest : public AttendanceTest, protected testing_support::WindowControls<frmAttendm> {
 protected:
     void TearDown() override { delete window_.data(); }
 
@@ -38,17 +40,6 @@ protected:
         window_->show();
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    }
-    template <typename T>
-    T* child(const char* name) {
-        return namedChild<T>(window_, name);
-    }
-    QComboBox* list(const char* name) { return child<QComboBox>(name); }
-    void choose(const char* name, const QString& text) {
-        QComboBox* box = list(name);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << name << " " << text.toStdString();
-        box->setCurrentIndex(index);
     }
     // Science, every combination, class 1-A, then the item and the subject (and the part).
     void load(const char* item, const char* subject, const char* part = nullptr) {
@@ -107,8 +98,6 @@ protected:
         window_->MaxValidation();
     }
     QWidget* focused() { return QApplication::focusWidget(); }
-
-    QPointer<frmAttendm> window_;
 };
 
 TEST_F(AttendmWindowTest, OpensInEitherMode) {
@@ -718,28 +707,23 @@ TEST_F(AttendmWindowTest, SupplementaryCopyBehindTheHiddenButton) {
 
 // ---- the main window's commands --------------------------------------------------------------
 
-class AttendmMenuTest : public AttendanceTest {
+class AttendmMenuTest : public AttendanceTest, protected testing_support::MainWindowHost {
 protected:
     void SetUp() override {
         AttendanceTest::SetUp();
         app_.gUserId = 1;
         app_.gUserLogin = QStringLiteral("ADMIN");
         app_.gUserRights = 1;
-        mainWindowServices() = MainWindowServices{};
+        beginMainWindow();
         mainWindowServices().windows.insert(QStringLiteral("frmAttendm"),
                                             [](AppState& state, QWidget* parent) { return MakeAttendmWindow(state, parent); });
         // Stand-in report windows, so that the report items follow their data tests alone.
         for (const char* name : {"frmAttReport", "frmMarksRep"})
             mainWindowServices().windows.insert(QString::fromLatin1(name),
                                                 [](AppState&, QWidget* parent) { return new QWidget(parent); });
-        mdiMain::setQuitHandler([] {});
-        main_ = std::make_unique<mdiMain>(app_);
+        openMainWindow(app_, false);
     }
-    void TearDown() override {
-        main_.reset();
-        mainWindowServices() = MainWindowServices{};
-        mdiMain::setQuitHandler(nullptr);
-    }
+    void TearDown() override { endMainWindow(); }
     // Runs a command; how acts on the window once it shows. The window's title, "" when none showed.
     QString run(const char* command, const std::function<void(frmAttendm&)>& how) {
         QString title;
@@ -753,8 +737,6 @@ protected:
         return title;
     }
     static void closeButton(frmAttendm& w) { w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click(); }
-
-    std::unique_ptr<mdiMain> main_;
 };
 
 TEST_F(AttendmMenuTest, EachCommandOpensItsModeAndCloseTestsItsReportItem) {
