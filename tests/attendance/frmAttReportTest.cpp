@@ -6,6 +6,7 @@
 #include "MainWindowHost.h"
 #include "WaitFor.h"
 #include "WholeTexts.h"
+#include "WindowControls.h"
 
 #include "attendance/frmAttReport.h"
 #include "messaging/frmSMSMessenger.h"
@@ -94,10 +95,7 @@ protected:
     }
     QComboBox* list(const char* name) { return control<QComboBox>(name); }
     void choose(const char* name, const QString& text) {
-        QComboBox* box = list(name);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << name << " " << text.toStdString();
-        box->setCurrentIndex(index);
+        testing_support::chooseEntry(window_, name, text);
         settle();
     }
     QStringList items(const char* name) {

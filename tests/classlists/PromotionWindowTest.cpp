@@ -45,9 +45,7 @@ protected:
     }
     template <typename T>
     T* child(const char* name) {
-        T* w = window_ ? window_->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return testing_support::namedChild<T>(window_, name);
     }
     void choose(const char* list, const QString& text) {
         auto* box = child<QComboBox>(list);

@@ -46,9 +46,7 @@ protected:
     }
     template <typename T>
     T* child(const QString& name) {
-        T* w = window_->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return testing_support::namedChild<T>(window_, name);
     }
     frmDetail* detail() { return qobject_cast<frmDetail*>(window_.data()); }
     void choose(const char* list, int index) {

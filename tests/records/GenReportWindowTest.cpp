@@ -45,9 +45,7 @@ protected:
 
     template <typename T>
     T* child(const char* name) {
-        T* w = window_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return testing_support::namedChild<T>(window_.get(), name);
     }
     QComboBox* combo(const char* name) { return child<QComboBox>(name); }
     QTreeWidget* list() { return child<QTreeWidget>("lstSrcKeyList"); }

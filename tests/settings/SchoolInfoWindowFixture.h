@@ -3,6 +3,7 @@
 // pressing buttons and grid cells, waiting for the window to go.
 
 #include "SettingsFixture.h"
+#include "WindowControls.h"
 
 #include "settings/frmSchoolInfo.h"
 #include "common/UserSettings.h"
@@ -39,9 +40,7 @@ protected:
     }
     template <typename T>
     T* child(const char* name) {
-        T* w = window_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return testing_support::namedChild<T>(window_, name);
     }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     // A mouse press on a cell of a grid, as the user gives it.

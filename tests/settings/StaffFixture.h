@@ -12,6 +12,7 @@
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 #include "TemplateDatabase.h"
+#include "WindowControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,9 +69,7 @@ protected:
 
     template <typename T>
     T* child(const QString& name) {
-        T* w = window_->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return testing_support::namedChild<T>(window_, name);
     }
     QLineEdit* edit(const QString& name) { return child<QLineEdit>(name); }
     QPushButton* button(const QString& name) { return child<QPushButton>(name); }
