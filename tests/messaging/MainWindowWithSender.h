@@ -7,6 +7,7 @@
 #include "platform/runtime/UserStore.h"
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
+#include "MainWindowHost.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -16,7 +17,7 @@
 
 namespace messaging_test {
 
-class MainWindowWithSender {
+class MainWindowWithSender : private testing_support::MainWindowHost {
 public:
     // folder: the test's own folder, under which the ports point at files that do not exist.
     MainWindowWithSender(AppState& app, const QString& folder, const QString& windowName, MainWindowServices::WindowFactory factory) {
@@ -24,21 +25,14 @@ public:
             settings::setText(QStringLiteral("COM%1").arg(n), folder + QStringLiteral("/none%1").arg(n));
         frmSMSMessenger::setDialogueSecondMs(250);
         app.gUserRights = 1;
-        mainWindowServices() = MainWindowServices{};
+        beginMainWindow();
         mainWindowServices().windows.insert(windowName, std::move(factory));
         mainWindowServices().windows.insert(QStringLiteral("frmSMSMessenger"), [](AppState& state, QWidget* parent) -> QWidget* {
             return new frmSMSMessenger(state, parent);
         });
-        mdiMain::setQuitHandler([] {});
-        main_ = std::make_unique<mdiMain>(app);
-        main_->setAttribute(Qt::WA_DeleteOnClose, false);
-        main_->show();
+        openMainWindow(app);
     }
-    ~MainWindowWithSender() {
-        main_.reset();
-        mainWindowServices() = MainWindowServices{};
-        mdiMain::setQuitHandler(nullptr);
-    }
+    ~MainWindowWithSender() { endMainWindow(); }
     MainWindowWithSender(const MainWindowWithSender&) = delete;
     MainWindowWithSender& operator=(const MainWindowWithSender&) = delete;
 
@@ -65,9 +59,6 @@ public:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-
-private:
-    std::unique_ptr<mdiMain> main_;
 };
 
 }  // namespace messaging_test
