@@ -543,15 +543,12 @@ class AttendMenuTest : public AttendanceTest, protected testing_support::MainWin
 protected:
     void SetUp() override {
         AttendanceTest::SetUp();
-        app_.gUserId = 1;
-        app_.gUserLogin = QStringLiteral("ADMIN");
-        app_.gUserRights = 1;
+        signInAsAdministrator();
         beginMainWindow();
         mainWindowServices().windows.insert(QStringLiteral("frmAttend"),
                                             [](AppState& state, QWidget* parent) { return MakeAttendWindow(state, parent); });
         // A stand-in report window, so that the report item follows its data test alone.
-        mainWindowServices().windows.insert(QStringLiteral("frmAttReport"),
-                                            [](AppState&, QWidget* parent) { return new QWidget(parent); });
+        standIn(QStringLiteral("frmAttReport"));
         openMainWindow(app_, false);
     }
     void TearDown() override { endMainWindow(); }

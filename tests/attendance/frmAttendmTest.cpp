@@ -711,16 +711,13 @@ class AttendmMenuTest : public AttendanceTest, protected testing_support::MainWi
 protected:
     void SetUp() override {
         AttendanceTest::SetUp();
-        app_.gUserId = 1;
-        app_.gUserLogin = QStringLiteral("ADMIN");
-        app_.gUserRights = 1;
+        signInAsAdministrator();
         beginMainWindow();
         mainWindowServices().windows.insert(QStringLiteral("frmAttendm"),
                                             [](AppState& state, QWidget* parent) { return MakeAttendmWindow(state, parent); });
         // Stand-in report windows, so that the report items follow their data tests alone.
-        for (const char* name : {"frmAttReport", "frmMarksRep"})
-            mainWindowServices().windows.insert(QString::fromLatin1(name),
-                                                [](AppState&, QWidget* parent) { return new QWidget(parent); });
+        standIn(QStringLiteral("frmAttReport"));
+        standIn(QStringLiteral("frmMarksRep"));
         openMainWindow(app_, false);
     }
     void TearDown() override { endMainWindow(); }

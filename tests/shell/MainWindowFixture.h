@@ -22,10 +22,8 @@ protected:
         openCollege(QStringLiteral("2016-17"));
         app_.gCollegeName = QStringLiteral("GOVT PU COLLEGE");
         app_.gCollegePlace = QStringLiteral("HASSAN");
-        app_.gUserId = 1;
-        app_.gUserLogin = QStringLiteral("ADMIN");
+        signInAsAdministrator();
         app_.gUserName = QStringLiteral("Administrator");
-        app_.gUserRights = 1;
         beginMainWindow([this] { ++quits_; });
     }
 

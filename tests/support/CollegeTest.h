@@ -40,6 +40,13 @@ protected:
         app_.gCollegePlace = place;
     }
 
+    // Signed in as the administrator account the template holds.
+    void signInAsAdministrator() {
+        app_.gUserId = 1;
+        app_.gUserLogin = QStringLiteral("ADMIN");
+        app_.gUserRights = 1;
+    }
+
     db::Database& db() { return *app_.gCn; }
 
     // A control of a window by its name.

@@ -6,6 +6,8 @@
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 
+#include <QWidget>
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -25,6 +27,10 @@ protected:
         main_->setAttribute(Qt::WA_DeleteOnClose, false);
         if (show) main_->show();
         return *main_;
+    }
+    // A plain window in place of the named one, for a command whose own window is tested elsewhere.
+    static void standIn(const QString& windowName) {
+        mainWindowServices().windows.insert(windowName, [](AppState&, QWidget* parent) -> QWidget* { return new QWidget(parent); });
     }
     void endMainWindow() {
         main_.reset();
