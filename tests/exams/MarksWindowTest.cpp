@@ -2,6 +2,7 @@
 // clicks, Show with its checks and failures, the report in the window's own viewer with the
 // pop-up's Printer Settings and Export, a registered mode's photos, and the golden pages of the
 // marks templates.
+#include "MainWindowHost.h"
 #include "MarksFixture.h"
 
 #include "../reports/AddressRoom.h"
@@ -39,7 +40,7 @@ using exams_test::MarksTest;
 
 namespace marks_window_test {
 
-class MarksWindowTest : public MarksTest {
+class MarksWindowTest : public MarksTest, protected testing_support::MainWindowHost {
 protected:
     void SetUp() override {
         MarksTest::SetUp();
@@ -55,9 +56,25 @@ protected:
         reports::seams().pageSetupDialog = [](QPrinter&, QWidget*) { return false; };
     }
     void TearDown() override {
+        endMainWindow();
         delete window_.data();
         reports::resetSeams();
         exams::MarksReportModes().clear();
+    }
+
+    // A main window whose Reports commands open the marks window.
+    void openMainWindowWithReports() {
+        app_.gUserRights = 1;
+        beginMainWindow();
+        mainWindowServices().windows.insert(QStringLiteral("frmMarksRep"), MakeMarksReportWindow);
+        openMainWindow(app_);
+    }
+    // Runs a Reports command; window_ is then the marks window it left in the work area.
+    void runReportsCommand(const char* item) {
+        main_->item(QString::fromLatin1(item))->trigger();
+        settle();
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<frmMarksRep*>(sub->widget())) window_ = w;
     }
 
     // Made and shown as the Marks Statement command does.
@@ -389,19 +406,8 @@ TEST_F(MarksWindowTest, RegisteredModeShowsItsTemplateWithThePhotosItNames) {
 // when the window is open in another mode.
 TEST_F(MarksWindowTest, ReportsCommandsSetTheModesOfTheOneWindow) {
     addAnnualMarks();
-    app_.gUserRights = 1;
-    mainWindowServices() = MainWindowServices{};
-    mainWindowServices().windows.insert(QStringLiteral("frmMarksRep"), MakeMarksReportWindow);
-    mdiMain::setQuitHandler([] {});
-    auto main = std::make_unique<mdiMain>(app_);
-    main->setAttribute(Qt::WA_DeleteOnClose, false);
-    main->show();
-    auto trigger = [&](const char* item) {
-        main->item(QString::fromLatin1(item))->trigger();
-        settle();
-        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<frmMarksRep*>(sub->widget())) window_ = w;
-    };
+    openMainWindowWithReports();
+    auto trigger = [&](const char* item) { runReportsCommand(item); };
     trigger("mnuRepMarks");
     ASSERT_FALSE(window_.isNull());
     frmMarksRep* marks = window_;
@@ -426,28 +432,15 @@ TEST_F(MarksWindowTest, ReportsCommandsSetTheModesOfTheOneWindow) {
     EXPECT_TRUE(control<QWidget>("optType_1")->isEnabled());
     EXPECT_FALSE(control<QWidget>("chkEnglish")->isEnabled());
     EXPECT_TRUE(control<QWidget>("chkPractEntry")->isEnabled());
-    main.reset();
-    mainWindowServices() = MainWindowServices{};
-    mdiMain::setQuitHandler(nullptr);
+    endMainWindow();
 }
 
 // Marks Statement chosen again with the window open in that mode: the exam-wise state again, with
 // "Show Practical marks Separately" usable, also after the user switched to "Based on Subject".
 TEST_F(MarksWindowTest, TheMarksStatementCommandAgainGivesTheExamWiseState) {
     addAnnualMarks();
-    app_.gUserRights = 1;
-    mainWindowServices() = MainWindowServices{};
-    mainWindowServices().windows.insert(QStringLiteral("frmMarksRep"), MakeMarksReportWindow);
-    mdiMain::setQuitHandler([] {});
-    auto main = std::make_unique<mdiMain>(app_);
-    main->setAttribute(Qt::WA_DeleteOnClose, false);
-    main->show();
-    auto trigger = [&] {
-        main->item(QStringLiteral("mnuRepMarks"))->trigger();
-        settle();
-        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<frmMarksRep*>(sub->widget())) window_ = w;
-    };
+    openMainWindowWithReports();
+    auto trigger = [&] { runReportsCommand("mnuRepMarks"); };
     trigger();
     ASSERT_FALSE(window_.isNull());
     frmMarksRep* marks = window_;
@@ -470,9 +463,7 @@ TEST_F(MarksWindowTest, TheMarksStatementCommandAgainGivesTheExamWiseState) {
         EXPECT_FALSE(control<QWidget>("chkEnglish")->isEnabled());
         EXPECT_TRUE(control<QWidget>("cmdSMS")->isEnabled());
     }
-    main.reset();
-    mainWindowServices() = MainWindowServices{};
-    mdiMain::setQuitHandler(nullptr);
+    endMainWindow();
 }
 
 // The marks templates over the college's rows, compared with their reference pages.

@@ -7,6 +7,7 @@
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 
+#include "MainWindowHost.h"
 #include "SheetFixtures.h"
 #include "SignedInCollege.h"
 #include "ScriptedPrompter.h"
@@ -29,27 +30,23 @@ namespace xlimport_marks_window_test {
 using sheet_fixtures::FixtureCell;
 using sheet_fixtures::FixtureSheet;
 
-class MarksWindowTest : public ::testing::Test {
+class MarksWindowTest : public ::testing::Test, protected testing_support::MainWindowHost {
 protected:
     void SetUp() override {
         sheet_fixtures::OpenSignedInCollege(app_, folders_);
         app_.db().exec(QStringLiteral("INSERT INTO Students (ID, sid, AdmitNo, Name, Lang, Comb, Core) VALUES "
                                       "(11, 11, '0001/2016-17', 'ASHA', '0102', '06212223', 2), "
                                       "(12, 12, '0002/2016-17', 'RAVI', '0102', '06212223', 2)"));
-        mainWindowServices() = MainWindowServices{};
+        beginMainWindow();
         // A stand-in marks report window, so that Marks Statement follows its data test alone.
-        mainWindowServices().windows.insert(QStringLiteral("frmMarksRep"),
-                                            [](AppState&, QWidget* parent) { return new QWidget(parent); });
-        mdiMain::setQuitHandler([] {});
-        main_ = std::make_unique<mdiMain>(app_);
+        standIn(QStringLiteral("frmMarksRep"));
+        openMainWindow(app_, false);
         window_ = new frmXLImport(app_);
         window_->show();
     }
     void TearDown() override {
         delete window_.data();
-        main_.reset();
-        mainWindowServices() = MainWindowServices{};
-        mdiMain::setQuitHandler(nullptr);
+        endMainWindow();
     }
 
     // A class sheet of two students with marks, beside a notes sheet.
@@ -84,7 +81,6 @@ protected:
     testing_support::TempFolders folders_;
     testing_support::ScriptedPrompter prompter_;
     AppState app_;
-    std::unique_ptr<mdiMain> main_;
     QPointer<frmXLImport> window_;
 };
 
