@@ -188,6 +188,9 @@ frmSMSMessenger::frmSMSMessenger(AppState& app, QWidget* parent)
 
 frmSMSMessenger::~frmSMSMessenger() {
     if (gOpenMessenger == this) gOpenMessenger = nullptr;
+    // Taken away in the middle of a search or a run (its main window going) without being closed:
+    // the hourglass goes with it.
+    if (busy_ != Busy::Idle) QApplication::restoreOverrideCursor();
 }
 
 frmSMSMessenger* frmSMSMessenger::openInstance() { return gOpenMessenger; }

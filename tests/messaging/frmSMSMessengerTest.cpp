@@ -10,6 +10,7 @@
 #include "ScriptedModem.h"
 #include "WaitFor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -169,6 +170,18 @@ TEST_F(MessengerTest, SearchFindsNoneOneOrTwoModems) {
     EXPECT_EQ(prompts_.last().title, QStringLiteral("Modem Status"));
     EXPECT_EQ(prompts_.last().icon, ui::Icon::Information);
     EXPECT_TRUE(list->isEnabled());
+}
+
+// A window taken away in the middle of a search without being closed (its main window going)
+// takes its hourglass with it.
+TEST_F(MessengerTest, AWindowDeletedMidSearchLeavesNoHourglass) {
+    open();
+    click("cmdSearchModem");
+    ASSERT_TRUE(window_->isBusy());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    delete window_.data();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 // Handed the outbox inside the main window, the window searches as soon as its frame becomes
