@@ -556,9 +556,7 @@ TEST_F(ResultSheetWindowTest, ACollegeAddressOfThreeLinesHasItsRoom) {
         show();
         ASSERT_TRUE(window_->showsReport()) << prompts_.messageTexts().join(u'\n').toStdString();
         const report::PageModel& pages = window_->pane()->pages();
-        EXPECT_GT(address_room::multiLineAddresses(pages), 0);
-        const QStringList found = address_room::faults(pages);
-        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        address_room::expectRoomForAddresses(pages);
         window_->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

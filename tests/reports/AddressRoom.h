@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace address_room {
 
 inline const QString kCollegeAddress = QStringLiteral("Station Road\r\nNear Bus Stand\r\nChikkaballapura");
@@ -60,6 +62,13 @@ inline QStringList faults(const report::PageModel& pages) {
         }
     }
     return found;
+}
+
+// Expects the pages to print an address of several lines and to give every address its room.
+inline void expectRoomForAddresses(const report::PageModel& pages) {
+    EXPECT_GT(multiLineAddresses(pages), 0) << "no address of several lines printed";
+    const QStringList found = faults(pages);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
 
 }  // namespace address_room

@@ -57,9 +57,7 @@ TEST_F(AddressRoomTest, EveryAddressHasTheRoomOfItsLinesAndNothingOverlaps) {
         SCOPED_TRACE(r.name);
         const report::PageModel pages = layOut(r.open);
         ASSERT_GT(pages.pageCount(), 0);
-        EXPECT_GT(multiLineAddresses(pages), 0) << "no address of several lines printed";
-        const QStringList found = faults(pages);
-        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        expectRoomForAddresses(pages);
     }
 }
 

@@ -311,9 +311,7 @@ TEST_F(CollegeTest, AttendanceTemplatesGiveAThreeLineAddressItsRoom) {
         auto w = window();
         w->MyReport(QString::fromLatin1(c.templateFile), QString());
         ASSERT_TRUE(w->statusText().isEmpty()) << w->statusText().toStdString();
-        EXPECT_GT(address_room::multiLineAddresses(w->pages()), 0);
-        const QStringList found = address_room::faults(w->pages());
-        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+        address_room::expectRoomForAddresses(w->pages());
     }
 }
 
