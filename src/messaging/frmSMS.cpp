@@ -174,7 +174,9 @@ frmSMS::frmSMS(AppState& app, QWidget* parent) : QWidget(parent), app_(app) {
     Load();
 }
 
-frmSMS::~frmSMS() = default;
+// The focus moves while the window's widgets are taken down: this half-destroyed window must not
+// hear of it.
+frmSMS::~frmSMS() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
 
 void frmSMS::reportError(const QString& text) { ui::warn(text, kSmsTitle, this); }
 

@@ -151,6 +151,10 @@ void frmStaff::buildWindow() {
     });
 }
 
+// The focus moves while the window's widgets are taken down: this half-destroyed window must not
+// hear of it.
+frmStaff::~frmStaff() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
+
 QWidget* frmStaff::buildPersonalTab() {
     auto* page = new QWidget;
     fraPersonal_ = new QGroupBox(page);

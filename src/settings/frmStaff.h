@@ -36,6 +36,7 @@ public:
     // Builds the window and runs its load: the picture folder, the designations, the staff
     // rows, the first row shown and the fields locked.
     explicit frmStaff(AppState& app, QWidget* parent = nullptr);
+    ~frmStaff() override;
 
     Mode mode() const { return mode_; }
     const staff::StaffList& staffList() const { return list_; }

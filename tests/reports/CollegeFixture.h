@@ -12,9 +12,11 @@
 #include "TempFolders.h"
 #include "TemplateDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -25,7 +27,7 @@ namespace college_test {
 
 
 struct Shown {
-    frmRepBase* window;
+    QPointer<frmRepBase> window;  // empty once a test has closed or deleted it
     bool modal;
 };
 
@@ -50,7 +52,12 @@ protected:
         reports::seams().hideProgress = [this] { progress_ << QStringLiteral("hide"); };
     }
 
-    void TearDown() override { reports::resetSeams(); }
+    void TearDown() override {
+        reports::resetSeams();
+        // The windows the show seam took in are never shown, so nothing closes them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const Shown& s : shown_) delete s.window.data();
+    }
 
     static void saveImage(const QString& path, QSize size, Qt::GlobalColor color) {
         QDir().mkpath(QFileInfo(path).path());
