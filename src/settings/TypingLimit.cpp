@@ -1,5 +1,7 @@
 #include "settings/TypingLimit.h"
 
+#include "common/LineBreaks.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -46,11 +48,7 @@ void LimitTyping(QLineEdit* box, int maxLength) {
 
 LimitedTextBox::LimitedTextBox(int maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {}
 
-QString LimitedTextBox::textCrLf() const {
-    QString text = toPlainText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    return text.replace(u'\n', QStringLiteral("\r\n"));
-}
+QString LimitedTextBox::textCrLf() const { return WithCrLf(toPlainText()); }
 
 qsizetype LimitedTextBox::room() const {
     const qsizetype length = toPlainText().size();

@@ -39,9 +39,8 @@ protected:
         nameCollege(QStringLiteral("PU0412"), QStringLiteral("Government Pre-University College for Girls"),
                     QStringLiteral("Chikkaballapura"));
         app_.gCollegeAddress = QStringLiteral("Station Road\r\nNear Bus Stand\r\nChikkaballapura");
-        app_.gUserLogin = QStringLiteral("ADMIN");
+        signInAsAdministrator();
         app_.gUserName = QStringLiteral("Administrator");
-        app_.gUserRights = 1;
         db().exec(QStringLiteral("INSERT INTO Info (D1, D2, D3, D4, AC) VALUES ('2016-06-01', '2016-10-01', "
                                  "'2016-10-20', '2017-03-31', '2016-17')"));
         db().execScript(QStringLiteral(
