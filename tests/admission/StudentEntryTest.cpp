@@ -3,6 +3,7 @@
 // percentage, parents' names, the date of birth in words, the address copy and Kannada typing.
 
 #include "AdmissionFixture.h"
+#include "KeyboardTyping.h"
 
 #include "admission/EntryAids.h"
 #include "common/NumberWords.h"
@@ -418,13 +419,15 @@ TEST_F(StudentEntryTest, DateBoxesTakeAWholeTypedDateInEachForm) {
         {"03/06/2002", QDate(2002, 6, 3)},
         {"04-06-2002", QDate(2002, 6, 4)},
         {"4th June", QDate(2002, 6, 4)},  // no date: the previous one stays
+        {"30-Oct-2002", QDate(2002, 10, 30)},
+        {"31Mar2003", QDate(2003, 3, 31)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         // A click into the box, then the whole text selected.
         w.dtpDOB->setFocus();
         QTest::keyClick(w.dtpDOB, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(w.dtpDOB, QString::fromLatin1(c.typed));
+        keyboard::type(w.dtpDOB, QString::fromLatin1(c.typed));
         w.txtTown->setFocus();
         EXPECT_EQ(w.dtpDOB->value(), c.taken);
         EXPECT_EQ(w.txtDateWords->text(), DateInWords(c.taken));
@@ -436,6 +439,11 @@ TEST_F(StudentEntryTest, DateBoxesTakeAWholeTypedDateInEachForm) {
     QTest::keyClicks(w.dtpDateAdmit, QStringLiteral("10/06/2012"));
     w.txtAdmitNo->setFocus();
     EXPECT_EQ(w.dtpDateAdmit->value(), QDate(2012, 6, 10));
+    w.dtpDateAdmit->setFocus();
+    QTest::keyClick(w.dtpDateAdmit, Qt::Key_A, Qt::ControlModifier);
+    keyboard::type(w.dtpDateAdmit, QStringLiteral("30-Oct-2026"));
+    w.txtAdmitNo->setFocus();
+    EXPECT_EQ(w.dtpDateAdmit->value(), QDate(2026, 10, 30));
 }
 
 TEST_F(StudentEntryTest, ADistrictRefillsItsTaluksAndAnAddressTalukSelectsItsDistrict) {

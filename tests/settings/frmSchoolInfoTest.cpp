@@ -1,6 +1,7 @@
 // The settings window driven through its controls: opening, Close, Save & Exit with the year,
 // the logo, the course editor and the reservation editor.
 #include "SchoolInfoWindowFixture.h"
+#include "KeyboardTyping.h"
 #include "WholeTexts.h"
 
 #include "settings/SchoolInfoDetails.h"
@@ -387,19 +388,21 @@ TEST_F(WindowTest, TermDatesTakeAWholeTypedDateInEachForm) {
         {"03/06/2026", QDate(2026, 6, 3)},
         {"04-06-2026", QDate(2026, 6, 4)},
         {"not a date", QDate(2026, 6, 4)},  // the previous date stays
+        {"30-Oct-2026", QDate(2026, 10, 30)},
+        {"31Mar2027", QDate(2027, 3, 31)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         start->setFocus();
         QTest::keyClick(start, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(start, QString::fromLatin1(c.typed));
+        keyboard::type(start, QString::fromLatin1(c.typed));
         end->setFocus();
         EXPECT_EQ(start->date(), c.taken);
     }
     EXPECT_TRUE(prompts_.shown().isEmpty());
     click("cmdSave");
     ASSERT_TRUE(closed());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT D1 FROM Info WHERE AC='2012-13'")).toString(), QStringLiteral("2026-06-04"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT D1 FROM Info WHERE AC='2012-13'")).toString(), QStringLiteral("2027-03-31"));
 }
 
 TEST_F(WindowTest, FolderButtonsReplaceTheFolderUnlessCancelled) {

@@ -33,6 +33,27 @@ std::optional<QDate> ParseTypedDate(const QString& text) {
     return date;
 }
 
+namespace {
+
+bool ChangesOtherKeysOnly(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 DateBox::DateBox(QWidget* parent, const QString& name, const QDate& first, bool canBeEmpty)
     : QDateEdit(parent), canBeEmpty_(canBeEmpty) {
     setObjectName(name);
@@ -127,6 +148,9 @@ bool DateBox::typeWholeDate(QKeyEvent* event) {
         break;
     }
     const QString text = event->text();
+    // Shift before a capital, Caps Lock and the other keys that only change or lock the keys that
+    // follow them carry no text of their own: the typing goes on.
+    if (text.isEmpty() && ChangesOtherKeysOnly(event->key())) return true;
     const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (!printable) {

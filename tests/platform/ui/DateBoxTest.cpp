@@ -3,8 +3,11 @@
 
 #include "platform/ui/DateBox.h"
 
+#include "KeyboardTyping.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,6 +79,9 @@ TEST_F(DateBoxTest, AWholeDateTypedOverTheWholeTextIsTakenInEachForm) {
     } cases[] = {
         {"01-Jun-2026", QDate(2026, 6, 1)},
         {"01Jun2026", QDate(2026, 6, 1)},
+        {"30-Oct-2026", QDate(2026, 10, 30)},
+        {"31Mar2027", QDate(2027, 3, 31)},
+        {"01-JUN-2026", QDate(2026, 6, 1)},
         {"01/06/2026", QDate(2026, 6, 1)},
         {"01-06-2026", QDate(2026, 6, 1)},
         {"1-jun-2026", QDate(2026, 6, 1)},
@@ -95,7 +101,7 @@ TEST_F(DateBoxTest, AWholeDateTypedOverTheWholeTextIsTakenInEachForm) {
             box.setValue(empty ? std::nullopt : std::optional<QDate>(previous));
             QSignalSpy changes(&box, &QDateEdit::dateChanged);
             if (!empty) QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(&box, QString::fromLatin1(c.typed));
+            keyboard::type(&box, QString::fromLatin1(c.typed));
             box.clearFocus();
             const std::optional<QDate> before = empty ? std::nullopt : std::optional<QDate>(previous);
             EXPECT_EQ(box.value(), c.taken ? c.taken : before);
@@ -132,6 +138,29 @@ TEST_F(DateBoxTest, WholeDateTypingEndsWithEnterEscapeOrAnotherKey) {
     QTest::keyClicks(&box, QStringLiteral("12"));
     box.clearFocus();
     EXPECT_EQ(box.value(), QDate(2024, 8, 12));
+}
+
+TEST_F(DateBoxTest, ModifierAndLockKeysNeitherEndNorAddToATypedDate) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.setValue(QDate(2009, 7, 19));
+    // Caps Lock on: capitals without Shift.
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    keyboard::typeWithCapsLock(&box, QStringLiteral("30-oct-2026"));
+    EXPECT_EQ(box.value(), QDate(2026, 10, 30));
+    // Each key that only changes or locks the others, pressed alone in the middle of a date.
+    const Qt::Key keys[] = {Qt::Key_Shift,  Qt::Key_Control, Qt::Key_Alt,      Qt::Key_AltGr,
+                            Qt::Key_Meta,   Qt::Key_CapsLock, Qt::Key_NumLock};
+    for (const Qt::Key key : keys) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        box.setValue(QDate(2009, 7, 19));
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        keyboard::type(&box, QStringLiteral("31-"));
+        QTest::sendKeyEvent(QTest::Press, &box, key, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, &box, key, QString(), Qt::NoModifier);
+        EXPECT_EQ(shownText(), QStringLiteral("31-"));
+        keyboard::type(&box, QStringLiteral("Mar-2027"));
+        EXPECT_EQ(box.value(), QDate(2027, 3, 31));
+    }
 }
 
 TEST_F(DateBoxTest, TheCalendarOfAnEmptyBoxOpensAtTodaysMonth) {
