@@ -3,6 +3,8 @@
 // college's "Address" or header column "T2", "HT2" or "H2", a student's "pAdd") is at least as tall as its
 // lines, and no two texts of a page overlap.
 
+#include "TextRoom.h"
+
 #include "platform/report/PageModel.h"
 
 #include <QFont>
@@ -42,26 +44,15 @@ inline int multiLineAddresses(const report::PageModel& pages) {
 // What is wrong with the pages: overlapping texts and addresses lower than their lines.
 inline QStringList faults(const report::PageModel& pages) {
     QStringList found;
-    for (int p = 0; p < pages.pages.size(); ++p) {
-        QVector<const report::PageItem*> texts;
-        for (const report::PageItem& i : pages.pages[p].items)
-            if (i.kind == report::PageItem::Kind::Text && !i.text.trimmed().isEmpty()) texts << &i;
-        for (int a = 0; a < texts.size(); ++a) {
-            const report::PageItem& item = *texts[a];
-            if (kAddressObjects.contains(item.object)) {
-                const int lines = static_cast<int>(
-                    QString(item.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n').size());
-                if (item.rect.height() + 0.05 < linesHeight(item, lines))
-                    found << QStringLiteral("page %1 %2: %3 lines in %4 mm").arg(p + 1).arg(item.object).arg(lines).arg(item.rect.height());
-            }
-            for (int b = a + 1; b < texts.size(); ++b) {
-                const QRectF common = item.rect.intersected(texts[b]->rect);
-                if (common.width() > 0.05 && common.height() > 0.05)
-                    found << QStringLiteral("page %1: %2 overlaps %3").arg(p + 1).arg(item.object, texts[b]->object);
-            }
+    for (int p = 0; p < pages.pages.size(); ++p)
+        for (const report::PageItem& item : pages.pages[p].items) {
+            if (item.kind != report::PageItem::Kind::Text || !kAddressObjects.contains(item.object)) continue;
+            const int lines = static_cast<int>(
+                QString(item.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n').size());
+            if (item.rect.height() + 0.05 < linesHeight(item, lines))
+                found << QStringLiteral("page %1 %2: %3 lines in %4 mm").arg(p + 1).arg(item.object).arg(lines).arg(item.rect.height());
         }
-    }
-    return found;
+    return found + text_room::overlaps(pages);
 }
 
 // Expects the pages to print an address of several lines and to give every address its room.

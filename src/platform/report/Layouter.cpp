@@ -2,12 +2,12 @@
 
 #include "platform/report/ReportError.h"
 #include "platform/report/ValueFormat.h"
+#include "platform/report/WrappedText.h"
 
 #include <QDate>
-#include <QImage>
-#include <QFontMetricsF>
 
 #include <algorithm>
+#include <numeric>
 
 namespace report {
 
@@ -59,18 +59,6 @@ ReportObject* SectionFormat::find(const QString& name) {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-
-constexpr double kRefDpi = 1200;
-
-const QImage& referenceDevice() {
-    static const QImage device = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(qRound(kRefDpi / 0.0254));
-        i.setDotsPerMeterY(qRound(kRefDpi / 0.0254));
-        return i;
-    }();
-    return device;
-}
 
 bool isBody(SectionKind k) { return k != SectionKind::PageHeader && k != SectionKind::PageFooter; }
 
@@ -358,29 +346,42 @@ QFont Layouter::fontFor(const ObjectSpec& o, const QString& text) const {
 
 Layouter::Growth Layouter::growth(const SectionFormat& inst) const {
     // A growing object takes the height of its lines and pushes down every object that starts at
-    // or below its bottom; the section grows by what its objects grew.
+    // or below its bottom. Objects side by side that grow push what lies under them by the most
+    // any of them grew, not by their sum; the section grows by the most any object's bottom moved.
     Growth g;
     const int n = static_cast<int>(inst.objects_.size());
     g.shift.fill(0.0, n);
     g.height.resize(n);
-    for (int i = 0; i < n; ++i) g.height[i] = inst.objects_.at(i).spec_->h;
-    double grown = 0;
+    QVector<double> extra(n, 0.0);
     for (int i = 0; i < n; ++i) {
         const ReportObject& o = inst.objects_.at(i);
+        g.height[i] = o.spec_->h;
         if (!o.spec_->grow || o.text_.isEmpty() || !o.spec_->visible) continue;
-        const QFontMetricsF fm(fontFor(*o.spec_, o.text_), &referenceDevice());
-        const double widthPx = o.spec_->w * kRefDpi / 25.4;
-        const QRectF r = fm.boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap | int(o.spec_->align), o.text_);
-        const double needed = r.height() * 25.4 / kRefDpi + 0.5;
-        const double extra = needed - o.spec_->h;
-        if (extra <= 0) continue;
+        // Measured on a box a little narrower than the object, and given a little more height:
+        // screens and printers draw text up to a few per cent larger than the layout measures it
+        // (font sizes in whole pixels), and there the text must not need more room than it got.
+        const QSizeF used = WrappedTextSize(fontFor(*o.spec_, o.text_), o.text_, o.spec_->w * 0.94, o.spec_->align);
+        const double needed = used.height() * 1.05 + 0.5;
+        if (needed <= o.spec_->h) continue;
         g.height[i] = needed;
-        grown += extra;
-        const double bottom = o.spec_->y + o.spec_->h;
-        for (int j = 0; j < n; ++j) {
-            const ObjectSpec& other = *inst.objects_.at(j).spec_;
-            if (j != i && std::min(other.y, other.y + other.h) >= bottom - 1e-6) g.shift[j] += extra;
+        extra[i] = needed - o.spec_->h;
+    }
+    const auto top = [&](int i) {
+        const ObjectSpec& s = *inst.objects_.at(i).spec_;
+        return std::min(s.y, s.y + s.h);
+    };
+    // Top to bottom, so that what an object is pushed by is known before it pushes others.
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return top(a) < top(b); });
+    double grown = 0;
+    for (const int j : order) {
+        for (const int i : order) {
+            if (i == j || extra[i] <= 0) continue;
+            const ObjectSpec& s = *inst.objects_.at(i).spec_;
+            if (top(j) >= s.y + s.h - 1e-6) g.shift[j] = std::max(g.shift[j], g.shift[i] + extra[i]);
         }
+        grown = std::max(grown, g.shift[j] + extra[j]);
     }
     g.sectionHeight = inst.spec_->height + grown;
     return g;

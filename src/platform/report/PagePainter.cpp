@@ -2,6 +2,7 @@
 
 #include "platform/report/PictureCache.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/WrappedText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -119,11 +120,10 @@ void paintPage(QPainter& painter, const Page& page, double dpiX, double dpiY) {
             f.setUnderline(item.underline);
             painter.setFont(f);
             painter.setPen(Qt::black);
-            int flags = int(item.align);
-            if (item.wrap) flags |= Qt::TextWordWrap;
             painter.save();
             painter.setClipRect(r.adjusted(0, 0, 1, 1));
-            painter.drawText(r, flags, item.text);
+            if (item.wrap) painter.drawText(r, item.text, WrappedTextOption(item.align));
+            else painter.drawText(r, int(item.align), item.text);
             painter.restore();
             break;
         }
