@@ -2,6 +2,7 @@
 // sections with conditions and in columns, growing text, total pages.
 #include "EngineFixture.h"
 
+#include "platform/report/WrappedText.h"
 #include "platform/report/ReportError.h"
 
 using engine_test::EngineTest;
@@ -165,6 +166,44 @@ TEST_F(EngineTest, GrowingTextPushesDownWhatFollowsItAndNothingBeside) {
     EXPECT_FALSE(three[QStringLiteral("Address")].intersects(three[QStringLiteral("Code")]));
     // The section below starts lower by as much.
     EXPECT_DOUBLE_EQ(three[QStringLiteral("Name")].top() - one[QStringLiteral("Name")].top(), extra);
+}
+
+TEST_F(EngineTest, ColumnsGrowingSideBySidePushByTheLargestAndALongWordBreaksInItsBox) {
+    const QString body = students() + QStringLiteral(R"(
+      <font family="DejaVu Sans" size="9"/>
+      <parameters><parameter name="a" type="text"/><parameter name="b" type="text"/></parameters>
+      <section kind="PH" height="8">
+        <field name="A" parameter="a" x="0" y="1" w="20" h="5" grow="yes"/>
+        <field name="B" parameter="b" x="22" y="1" w="20" h="5" grow="yes"/>
+        <line name="Rule" x1="0" y1="7" x2="50" y2="7"/>
+      </section>
+      <section kind="D" height="5"><field name="Name" column="Name" x="0" y="0" w="40" h="5"/></section>
+    )");
+    const auto rects = [&](const QString& a, const QString& b) {
+        report::Report r = make(body);
+        r.setParameter(QStringLiteral("a"), a);
+        r.setParameter(QStringLiteral("b"), b);
+        QMap<QString, QRectF> at;
+        for (const report::PageItem& i : r.layout(*cn_).pages[0].items)
+            if (!at.contains(i.object)) at.insert(i.object, i.rect);
+        return at;
+    };
+    const auto plain = rects(QStringLiteral("One"), QStringLiteral("Two"));
+    // A number of 25 characters without a space, and six lines beside it.
+    const auto grown = rects(QStringLiteral("0001/2026-27/SCIENCE-PCMB"), QStringLiteral("One\nTwo\nThree\nFour\nFive\nSix"));
+    const double extraA = grown[QStringLiteral("A")].height() - 5.0;
+    const double extraB = grown[QStringLiteral("B")].height() - 5.0;
+    EXPECT_GT(extraA, 0);
+    EXPECT_GT(extraB, extraA);
+    // What lies below moves by the larger growth, not by both.
+    EXPECT_DOUBLE_EQ(grown[QStringLiteral("Rule")].top() - plain[QStringLiteral("Rule")].top(), extraB);
+    EXPECT_DOUBLE_EQ(grown[QStringLiteral("Name")].top() - plain[QStringLiteral("Name")].top(), extraB);
+    // The long number's lines stay within its box's width.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(9);
+    const QSizeF used = report::WrappedTextSize(font, QStringLiteral("0001/2026-27/SCIENCE-PCMB"), 20, Qt::AlignLeft);
+    EXPECT_LE(used.width(), 20.0);
+    EXPECT_LE(used.height(), grown[QStringLiteral("A")].height());
 }
 
 TEST_F(EngineTest, AnEmptySelectionStillPrintsHeadersOnOnePage) {
