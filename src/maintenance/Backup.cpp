@@ -61,6 +61,11 @@ bool IncludePhotos() {
     return vb::Val(settings::text(QStringLiteral("BKUPH"), QStringLiteral("1"))) == 1;
 }
 
+int BackupPhotoFolder(const AppState& app) {
+    return archive::addFolder(app.gBackupFolder + QStringLiteral("/PHOTO.zip"),
+                              PhotoFolderInUse(app.gPhotoFolder, app.gDataFolder));
+}
+
 BackupResult RunBackup(AppState& app, const BackupUi& ui) {
     BackupResult result;
     if (!FolderExists(app.gBackupFolder)) {
@@ -102,8 +107,7 @@ BackupResult RunBackup(AppState& app, const BackupUi& ui) {
         if (result.photos) {
             if (ui.showProgress) ui.showProgress(QStringLiteral("Photos are being copied to backup...."));
             try {
-                archive::addFolder(app.gBackupFolder + QStringLiteral("/PHOTO.zip"),
-                                   PhotoFolderInUse(app.gPhotoFolder, app.gDataFolder));
+                BackupPhotoFolder(app);
             } catch (const std::exception& e) {
                 result.photos = false;
                 photoError = QString::fromUtf8(e.what());

@@ -1,7 +1,7 @@
 #pragma once
 // The Backup command's work: compact the database, store it in a password archive named after
-// the moment of the backup with the user's comment, archive the photo folder when the settings
-// say so, and copy the archives to a second place when the user asks. The windows it shows come
+// the moment of the backup with the user's comment, add the photo folder to the photo archive
+// when the settings say so, and copy the archives to a second place when the user asks. The windows it shows come
 // through BackupUi, so tests drive it without dialogs; questions and messages go through the
 // prompt layer.
 
@@ -46,6 +46,11 @@ void WriteCommentFile(const QString& path, const QString& comment);
 
 // Whether the photo folder goes into this backup: asks when ASKPH is 1, else follows BKUPH.
 bool IncludePhotos();
+
+// The photo step: adds the photo folder in use to PHOTO.zip of the backup folder (a photo of the
+// same name replaced, members of photos no longer there kept). Returns the number of photos
+// added; throws archive::ArchiveError.
+int BackupPhotoFolder(const AppState& app);
 
 // The whole Backup command. The connection is open again on every way out.
 BackupResult RunBackup(AppState& app, const BackupUi& ui);

@@ -233,13 +233,14 @@ TEST_F(BackupTest, AnEmptyPhotoFolderMeansThePhotoFolderOfTheDataFolder) {
     EXPECT_EQ(archive::memberNames(backup(QStringLiteral("PHOTO.zip"))), QStringList{QStringLiteral("Photo/101.jpg")});
 }
 
-TEST_F(BackupTest, TwoBackupsInARowStoreEveryPhotoAndDropDeletedOnes) {
+TEST_F(BackupTest, TwoBackupsInARowStoreEveryPhotoAndKeepDeletedOnes) {
     // Photo-like bytes that would shrink a great deal if they were deflated.
     write(app_.gPhotoFolder + QStringLiteral("/102.jpg"), QByteArray(20000, 'a'));
     write(app_.gPhotoFolder + QStringLiteral("/2015/7.jpg"), QByteArray(20000, 'b'));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         if (round == 1) {
+            // Deleted by mistake: the archive is its only copy now.
             ASSERT_TRUE(QFile::remove(app_.gPhotoFolder + QStringLiteral("/102.jpg")));
             write(app_.gPhotoFolder + QStringLiteral("/2015/7.jpg"), QByteArray(30000, 'c'));
             write(app_.gPhotoFolder + QStringLiteral("/103.jpg"), QByteArray(20000, 'd'));
@@ -260,14 +261,61 @@ TEST_F(BackupTest, TwoBackupsInARowStoreEveryPhotoAndDropDeletedOnes) {
         }
         members.sort();
         EXPECT_EQ(members.join(u' ').toStdString(),
-                  round == 0 ? "Photo/101.jpg Photo/102.jpg Photo/2015/7.jpg" : "Photo/101.jpg Photo/103.jpg Photo/2015/7.jpg");
-        EXPECT_EQ(methods.join(u' ').toStdString(), "Store Store Store");
+                  round == 0 ? "Photo/101.jpg Photo/102.jpg Photo/2015/7.jpg"
+                             : "Photo/101.jpg Photo/102.jpg Photo/103.jpg Photo/2015/7.jpg");
+        EXPECT_EQ(methods.join(u' ').toStdString(), round == 0 ? "Store Store Store" : "Store Store Store Store");
     }
-    const QString out = folders_.root() + QStringLiteral("/7.jpg");
-    archive::extractMember(backup(QStringLiteral("PHOTO.zip")), QStringLiteral("7.jpg"), QString(), out);
-    QFile extracted(out);
-    ASSERT_TRUE(extracted.open(QIODevice::ReadOnly));
-    EXPECT_EQ(extracted.readAll(), QByteArray(30000, 'c'));
+    // The deleted photo reads back as it was, the changed one as it is now.
+    const struct {
+        const char* member;
+        QByteArray bytes;
+    } expected[] = {{"102.jpg", QByteArray(20000, 'a')}, {"7.jpg", QByteArray(30000, 'c')}, {"103.jpg", QByteArray(20000, 'd')}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.member);
+        const QString out = folders_.root() + QStringLiteral("/out-") + QLatin1String(e.member);
+        archive::extractMember(backup(QStringLiteral("PHOTO.zip")), QLatin1String(e.member), QString(), out);
+        EXPECT_EQ(read(out), e.bytes);
+    }
+}
+
+TEST_F(BackupTest, AnEmptyPhotoFolderLeavesThePhotoArchiveAsItWas) {
+    write(app_.gPhotoFolder + QStringLiteral("/2015/7.jpg"), "photo of 7");
+    prompts_.setNextAnswer(ui::Answer::No);
+    ASSERT_EQ(RunBackup(app_, ui_).outcome, BackupOutcome::Done);
+    const QByteArray before = read(backup(QStringLiteral("PHOTO.zip")));
+    ASSERT_FALSE(before.isEmpty());
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        // Every photo deleted; an empty year folder left behind.
+        {"emptied", [this] {
+             ASSERT_TRUE(QFile::remove(app_.gPhotoFolder + QStringLiteral("/101.jpg")));
+             ASSERT_TRUE(QFile::remove(app_.gPhotoFolder + QStringLiteral("/2015/7.jpg")));
+         }},
+        // The photo folder set to a new, empty folder.
+        {"another", [this] {
+             app_.gPhotoFolder = data(QStringLiteral("New Photos"));
+             ASSERT_TRUE(QDir().mkpath(app_.gPhotoFolder));
+         }},
+    };
+    const QString copies = folders_.root() + QStringLiteral("/usb stick");
+    QDir().mkpath(copies);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        prompts_.clear();
+        prompts_.setNextAnswer(ui::Answer::Yes);
+        prompts_.setNextFileName(copies + QStringLiteral("/copy1"));
+        const BackupResult r = RunBackup(app_, ui_);
+        ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
+        EXPECT_EQ(read(backup(QStringLiteral("PHOTO.zip"))), before);
+        // A second copy still finds the photo archive.
+        EXPECT_EQ(read(copies + QStringLiteral("/photo.zip")), before);
+        EXPECT_EQ(prompts_.messageTexts(), QStringList{QStringLiteral("Store backup in different location")});
+    }
 }
 
 TEST_F(BackupTest, AFailedPhotoStepKeepsTheDatabaseArchiveAndGoesOn) {

@@ -170,6 +170,27 @@ print('|'.join(str(ws.cell(r, 29).value) for r in (4, 5, 6, 7)))
     EXPECT_TRUE(window_.isNull());
 }
 
+TEST_F(frmXLImportTest, AHiddenFileOfTheUsersBesideTheWorkbookSurvivesTheWriteBack) {
+    const QString path = registerWorkbook(QStringLiteral("adm.xlsx"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {4});
+    const QString notes = folders_.root() + QStringLiteral("/.adm.xlsx.Notes1");
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's notes");
+    }
+    browse(path);
+    chooseSheet(0);
+    QTest::mouseClick(child<QPushButton>("cmdImport"), Qt::LeftButton);
+    EXPECT_EQ(RunPython(QStringLiteral("import sys, openpyxl\n"
+                                       "print(openpyxl.load_workbook(sys.argv[1])['Admissions'].cell(4, 29).value)"),
+                        {path})
+                  .trimmed(),
+              QStringLiteral("0001/2013-14 - Imported Successfully"));
+    QFile f(notes);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the user's notes"));
+}
+
 TEST_F(frmXLImportTest, WorkbooksTooLargeToReadAreToldAndNothingIsStored) {
     // Bombs of a few KB against bounds lowered to 64 KB.
     struct Bounds {

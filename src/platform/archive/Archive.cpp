@@ -47,9 +47,8 @@ ArchiveHandle openArchive(const QString& path, int flags) {
     return ArchiveHandle(za);
 }
 
-// Opens the archive to be written anew: whatever it held before is dropped, so members stored
-// once are not deflated again and files gone from a folder leave the archive too. A file there
-// that is not an archive is refused rather than written over.
+// Opens the archive to be written anew: whatever it held before is dropped. A file there that
+// is not an archive is refused rather than written over.
 ArchiveHandle openForRewrite(const QString& path) {
     if (QFileInfo::exists(path)) openArchive(path, ZIP_RDONLY);
     return openArchive(path, ZIP_CREATE | ZIP_TRUNCATE);
@@ -137,7 +136,9 @@ int addFolder(const QString& archivePath, const QString& folder, const QString& 
         fail(archivePath, QStringLiteral("Folder not found: %1").arg(QDir::toNativeSeparators(folder)));
     QString top = QFileInfo(dir.absolutePath()).fileName();
     if (top.isEmpty()) top = QStringLiteral("root");
-    ArchiveHandle za = openForRewrite(archivePath);
+    // Added to what the archive holds: a file that is not an archive is refused, members whose
+    // file has gone from the folder stay.
+    ArchiveHandle za = openArchive(archivePath, ZIP_CREATE);
     int added = 0;
     QDirIterator it(dir.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -146,10 +147,13 @@ int addFolder(const QString& archivePath, const QString& folder, const QString& 
         const QString file = it.next();
         // An archive kept inside the folder it archives is not added to itself.
         if (QFileInfo(file).absoluteFilePath() == archiveAbsolute) continue;
-        // Photos are JPEG files already: deflating them gains about one per cent for thirty times the time.
+        // A member of the same name is replaced. Photos are JPEG files already: deflating them
+        // gains about one per cent for thirty times the time.
         storeUncompressed(za.get(), archivePath, addOne(za.get(), archivePath, file, top + u'/' + dir.relativeFilePath(file), password));
         ++added;
     }
+    // Nothing to add: the archive is not touched (libzip writes no archive without members).
+    if (added == 0) return 0;
     closeArchive(za, archivePath);
     return added;
 }

@@ -29,9 +29,12 @@ public:
 void addFile(const QString& archivePath, const QString& file, const QString& memberName,
              const QString& password = QString(), const std::optional<QString>& comment = std::nullopt);
 
-// Writes the archive anew with every file under folder, with its sub-folders, under the folder's
-// own name ("Photo/1.jpg"), each stored without compression; members of files no longer in the
-// folder are gone, a file there that is not an archive is refused. Returns the number of files added. An empty folder name is refused, as a missing folder is.
+// Adds every file under folder, with its sub-folders, to the archive under the folder's own name
+// ("Photo/1.jpg"), each stored without compression; the archive is made when it is missing. A
+// member of the same name is replaced; members whose file is no longer in the folder stay. A
+// folder without files leaves the archive as it was (and makes none). A file there that is not an
+// archive is refused, as are an empty folder name and a missing folder. Returns the number of
+// files added.
 int addFolder(const QString& archivePath, const QString& folder, const QString& password = QString());
 
 // Extracts the one member whose name without folders matches memberName (letter case ignored)

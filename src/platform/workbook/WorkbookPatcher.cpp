@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
@@ -21,6 +22,9 @@ namespace workbook {
 namespace {
 
 using RowPatches = std::map<int, WorkbookPatcher::Patch>;
+
+// The hidden prefix of the save's own files beside the workbook, before the workbook's name.
+constexpr const char* kSavePrefix = ".tarneva-save.";
 
 QByteArray number(int value) { return QByteArray::number(value); }
 
@@ -401,12 +405,16 @@ void WorkbookPatcher::save() {
     }
 
     const QFileInfo info(path_);
-    // New files left beside the workbook by a save that was killed half way.
+    const QString ownName = QLatin1String(kSavePrefix) + info.fileName();
+    // What a save killed half way left of this workbook: the placeholder and libzip's temporary
+    // beside it. Files of the user's never carry the prefix, so nothing of theirs goes.
+    const QRegularExpression leftover(QStringLiteral("^%1\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$")
+                                          .arg(QRegularExpression::escape(ownName)));
     const QDir folder = info.absoluteDir();
-    for (const QString& stale : folder.entryList({QStringLiteral(".") + info.fileName() + QStringLiteral(".??????")},
-                                                 QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(folder.filePath(stale));
-    QTemporaryFile placeholder(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (leftover.match(name).hasMatch()) QFile::remove(folder.filePath(name));
+    // libzip writes the package into "<placeholder>.XXXXXX" and renames it over the placeholder.
+    QTemporaryFile placeholder(folder.filePath(ownName + QStringLiteral(".XXXXXX")));
     if (!placeholder.open())
         throw WorkbookError(WorkbookError::Kind::CannotWrite, QStringLiteral("%1: the folder cannot be written").arg(shown));
     const QString temporary = placeholder.fileName();

@@ -4,7 +4,9 @@
 // protection. Only that sheet's part (and styles.xml when a font is added) is rewritten; every
 // other part is copied unchanged. A formula in an overwritten cell is dropped, and then the
 // calculation chain is removed with its relationship and content type. The new package is
-// written beside the file and renamed over it, so a failure leaves the file as it was.
+// written beside the file under a hidden name of the program's own (".tarneva-save." and the
+// workbook's name) and renamed over it, so a failure leaves the file as it was; what a killed
+// save left of the same workbook under that name is removed at the next save.
 // Rows and columns count from 1.
 
 #include "platform/workbook/WorkbookError.h"

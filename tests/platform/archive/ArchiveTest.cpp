@@ -169,10 +169,12 @@ TEST_F(ArchiveTest, FolderArchiveWithoutPasswordIsReadByPython) {
     write(QStringLiteral("Photo/2012/7.jpg"), "seven");
     const QString zip = path(QStringLiteral("PHOTO.zip"));
     EXPECT_EQ(archive::addFolder(zip, path(QStringLiteral("Photo"))), 2);
-    // A second photo backup writes the archive anew: new files join, old names are replaced.
+    // A second photo backup adds to the archive: new files join, old names are replaced, and a
+    // member whose file has gone from the folder stays.
     write(QStringLiteral("Photo/1.jpg"), "one again");
     write(QStringLiteral("Photo/3.jpg"), "three");
-    EXPECT_EQ(archive::addFolder(zip, path(QStringLiteral("Photo"))), 3);
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Photo/2012/7.jpg"))));
+    EXPECT_EQ(archive::addFolder(zip, path(QStringLiteral("Photo"))), 2);
 
     QByteArray output;
     ASSERT_EQ(run(QStringLiteral("/usr/bin/python3"),
@@ -186,6 +188,21 @@ TEST_F(ArchiveTest, FolderArchiveWithoutPasswordIsReadByPython) {
               0)
         << output.constData();
     EXPECT_EQ(output, QByteArray("Photo/1.jpg one again\nPhoto/2012/7.jpg seven\nPhoto/3.jpg three\n"));
+}
+
+TEST_F(ArchiveTest, AFolderWithoutFilesLeavesTheArchiveAsItWasAndMakesNone) {
+    write(QStringLiteral("Photo/1.jpg"), "one");
+    const QString zip = path(QStringLiteral("PHOTO.zip"));
+    archive::addFolder(zip, path(QStringLiteral("Photo")));
+    const QByteArray before = read(zip);
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Photo/1.jpg"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Photo/2016"))));
+    EXPECT_EQ(archive::addFolder(zip, path(QStringLiteral("Photo"))), 0);
+    EXPECT_EQ(read(zip), before);
+
+    const QString none = path(QStringLiteral("none.zip"));
+    EXPECT_EQ(archive::addFolder(none, path(QStringLiteral("Photo"))), 0);
+    EXPECT_FALSE(QFileInfo::exists(none));
 }
 
 TEST_F(ArchiveTest, FailedWritesLeaveTheOldArchive) {

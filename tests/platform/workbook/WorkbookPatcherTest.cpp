@@ -5,6 +5,8 @@
 #include "OpenPyxl.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +14,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace workbook;
 using workbook_testing::RepackWorkbook;
@@ -241,21 +248,63 @@ TEST_F(WorkbookPatcherTest, PartsFailingTheirChecksumAreNeverRewritten) {
     }
 }
 
+// Saves the workbook in a child process that is killed while libzip writes its temporary: the
+// file-size limit stops the first write past a few bytes with SIGXFSZ. Returns the names of the
+// files it left beside the workbook.
+QStringList leftoversOfAKilledSave(const QString& path) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            WorkbookPatcher patcher(path, QStringLiteral("Register"));
+            patcher.setText(4, 29, QStringLiteral("never saved"));
+            patcher.save();
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "no child process";
+        return {};
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed: " << status;
+    QStringList left;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (!before.contains(name)) left << name;
+    left.sort();
+    return left;
+}
+
 TEST_F(WorkbookPatcherTest, NewFilesLeftByAKilledSaveAreRemoved) {
-    // A save killed half way leaves its hidden new file beside the workbook.
-    const QStringList stale = {QStringLiteral(".register.xlsx.aB3xYz"), QStringLiteral(".register.xlsx.000000")};
-    for (const QString& name : stale) {
+    // Files of the user's: today's look-alikes and the save's own names of other workbooks.
+    const QStringList kept = {QStringLiteral(".register.xlsx.Notes1"), QStringLiteral(".register.xlsx.aB3xYz"),
+                              QStringLiteral(".register.xlsx.aB3xYz.Q1w2E3"), QStringLiteral(".register.xlsx.bak"),
+                              QStringLiteral("register.xlsx.aB3xYz"), QStringLiteral(".tarneva-save.register.xlsx.bak"),
+                              QStringLiteral(".tarneva-save.other.xlsx.aB3xYz"), QStringLiteral("tarneva-save.register.xlsx.aB3xYz")};
+    for (const QString& name : kept) {
+        QFile f(dir_.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's");
+    }
+    // A real kill leaves the placeholder and libzip's temporary beside it, both under the save's
+    // own name.
+    const QStringList left = leftoversOfAKilledSave(path_);
+    ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+    const QRegularExpression placeholder(QStringLiteral("^\\.tarneva-save\\.register\\.xlsx\\.[A-Za-z0-9]{6}$"));
+    EXPECT_TRUE(placeholder.match(left[0]).hasMatch()) << left[0].toStdString();
+    EXPECT_TRUE(left[1].startsWith(left[0] + u'.') && left[1].size() == left[0].size() + 7) << left[1].toStdString();
+    // One more pair as an earlier kill left it.
+    for (const QString& name : {QStringLiteral(".tarneva-save.register.xlsx.000000"),
+                                QStringLiteral(".tarneva-save.register.xlsx.000000.zZ9yY8")}) {
         QFile f(dir_.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("PK half a workbook");
     }
-    // Files of the user's that only look alike stay.
-    const QStringList kept = {QStringLiteral(".register.xlsx.bak"), QStringLiteral("register.xlsx.aB3xYz"),
-                              QStringLiteral(".other.xlsx.aB3xYz")};
-    for (const QString& name : kept) {
-        QFile f(dir_.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+
     WorkbookPatcher patcher(path_, QStringLiteral("Register"));
     patcher.setText(4, 29, QStringLiteral("status"));
     patcher.save();
@@ -264,7 +313,8 @@ TEST_F(WorkbookPatcherTest, NewFilesLeftByAKilledSaveAreRemoved) {
     expected.sort();
     QStringList actual = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
     actual.sort();
-    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(actual.join(u' ').toStdString(), expected.join(u' ').toStdString());
+    for (const QString& name : kept) EXPECT_EQ(fileBytes(dir_.filePath(name)), QByteArray("the user's")) << name.toStdString();
     EXPECT_EQ(Workbook(path_).sheet(0).text(4, 29), QStringLiteral("status"));
 }
 
