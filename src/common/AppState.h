@@ -48,6 +48,11 @@ struct AppState {
 
     bool gRestoring = false;
     bool gRestoreChosen = false;
+    // Steps in progress that use the connection while they let events run (DatabaseStep), and
+    // whether the main window has been closed and waits for them: from then on no new step of a
+    // run that goes on by itself (the modem's next message) begins.
+    int gDatabaseSteps = 0;
+    bool gClosePending = false;
     bool gMessengerOpen = false;
     bool gLogoLoaded = true;
 
