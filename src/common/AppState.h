@@ -73,5 +73,7 @@ struct AppState {
 void CloseDatabase(AppState& app);
 
 // Opens the college's database (pua) as the program's one connection: under its write-ahead log
-// (pua-wal, pua-shm), so that each commit costs one sync of the disk. Throws db::Error.
+// (pua-wal, pua-shm), so that each commit costs one sync of the disk. Where the log's index
+// (pua-shm) cannot be made, as on a full disk, the connection keeps the file to itself for this
+// run with the index in memory. Throws db::Error.
 std::unique_ptr<db::Database> OpenCollegeDatabase(const QString& path, const QString& password);
