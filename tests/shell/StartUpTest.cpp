@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -384,6 +385,75 @@ TEST_F(StartUpTest, AFullDiskOpensTheCollegeForReadingAndRefusesWrites) {
               SignInOutcome::SignedIn);
     EXPECT_EQ(app_.gCn->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(app_.gCn->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+// Copies started from two log-ins, each with its own runtime folder, on one data folder: the
+// second is refused before it touches anything of the first's. A copy of the first's log-in on
+// another data folder is refused as before, and the first's own second start-up (a restore's)
+// keeps its locks.
+TEST_F(StartUpTest, OneCopyPerDataFolderWhateverItsLogIn) {
+    struct Copy {
+        std::unique_ptr<SingleInstance> single = std::make_unique<SingleInstance>();
+        StartUpHooks hooks;
+        AppState app;
+    };
+    const auto copyOf = [this](Copy& copy) {
+        copy.hooks = hooks_;
+        copy.hooks.anotherCopyRunning = [&copy] { return copy.single->anotherCopyRunning(); };
+        copy.hooks.anotherCopyOnDataFolder = [&copy](const QString& folder) {
+            return copy.single->anotherCopyOnDataFolder(folder);
+        };
+        return StartUp(copy.app, copy.hooks);
+    };
+    const auto listing = [](const QString& folder) {
+        QStringList files;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            files << QStringLiteral("%1 %2 %3").arg(f.fileName()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+        return files.join(u'\n').toStdString();
+    };
+    const auto refused = [this] {
+        return prompts_.last().text == QStringLiteral("Already running") &&
+               prompts_.last().title == QStringLiteral("Tarneva Razuvo");
+    };
+
+    Copy first;
+    ASSERT_EQ(copyOf(first), StartUpResult::Running);
+    first.app.gCn->exec(QStringLiteral("UPDATE MSSysInfo SET F01='still in the log' WHERE ID=1"));
+    const std::string before = listing(folders_.dataFolder());
+    ASSERT_NE(before.find("pua-wal"), std::string::npos);
+
+    // Another log-in: a runtime folder of its own.
+    QTemporaryDir otherRuntime;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
+    auto second = std::make_unique<Copy>();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    prompts_.clear();
+    EXPECT_EQ(copyOf(*second), StartUpResult::Ended);
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(second->app.gCn, nullptr);
+    EXPECT_EQ(listing(folders_.dataFolder()), before);
+    EXPECT_EQ(first.app.gCn->scalar(QStringLiteral("SELECT F01 FROM MSSysInfo WHERE ID=1")).toString(),
+              QStringLiteral("still in the log"));
+
+    // The first's log-in on another data folder.
+    const QString otherData = folders_.root() + QStringLiteral("/other/TarnevaPU");
+    const QByteArray data = qgetenv("TARNEVA_DATA_DIR");
+    qputenv("TARNEVA_DATA_DIR", otherData.toUtf8());
+    Copy third;
+    prompts_.clear();
+    EXPECT_EQ(copyOf(third), StartUpResult::Ended);
+    qputenv("TARNEVA_DATA_DIR", data);
+    EXPECT_TRUE(refused());
+    EXPECT_FALSE(QFileInfo::exists(otherData));
+
+    // The first copy starts again as a restore does, on its own locks; once it has ended, the
+    // second starts.
+    CloseDatabase(first.app);
+    EXPECT_EQ(StartUp(first.app, first.hooks), StartUpResult::Running);
+    CloseDatabase(first.app);
+    first.single.reset();
+    EXPECT_EQ(copyOf(*second), StartUpResult::Running);
 }
 
 TEST_F(StartUpTest, MissingTemplateEndsWithReinstall) {
