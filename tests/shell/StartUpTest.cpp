@@ -370,6 +370,7 @@ TEST_F(StartUpTest, AFullDiskOpensTheCollegeForReadingAndRefusesWrites) {
             password.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         }
         seen << QStringLiteral("messages: ") + prompts_.messageTexts().join(QStringLiteral(" | "));
+        CloseDatabase(app_);
         return seen.join(u'\n');
     });
     EXPECT_EQ(child.toStdString(), "signed in: 1\nstart: running\ncollege: GOVT PU COLLEGE\n"
