@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
 
     StartUpHooks hooks;
     hooks.anotherCopyRunning = [&] { return single.anotherCopyRunning(); };
+    hooks.anotherCopyOnDataFolder = [&](const QString& folder) { return single.anotherCopyOnDataFolder(folder); };
     hooks.setAcademicYearLabel = [&](const QString& text) {
         if (splash) splash->lblAccYear()->setText(text);
     };

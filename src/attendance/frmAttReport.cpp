@@ -3,6 +3,7 @@
 #include "attendance/ClassSubjectSelector.h"
 #include "common/AppState.h"
 #include "common/BusyPointer.h"
+#include "common/DatabaseStep.h"
 #include "messaging/frmSMSMessenger.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
@@ -219,6 +220,7 @@ void frmAttReport::hold(bool waiting) {
 }
 
 void frmAttReport::cmdShow_Click() {
+    const DatabaseStep step(app_);
     hold(true);
     const attendance::ReportChoice c = choice();
     const bool allSubjects = selector_->lstSubjects()->currentIndex() == 0;
@@ -260,6 +262,8 @@ void frmAttReport::cmdShow_Click() {
 }
 
 void frmAttReport::cmdSMS_Click() {
+    // The texts queued and handed to the modem sender, which reads them.
+    const DatabaseStep step(app_);
     hold(true);
     std::optional<int> queued;
     try {

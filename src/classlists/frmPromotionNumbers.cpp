@@ -4,6 +4,7 @@
 #include "classlists/RegisterNumbers.h"
 #include "classlists/RollNumbers.h"
 #include "common/AppState.h"
+#include "common/DatabaseStep.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
 
@@ -179,6 +180,7 @@ void frmPromotion::cmdRegNo_Click() {
 }
 
 void frmPromotion::cmdSetRegNo_Click() {
+    const DatabaseStep step(app_);
     cmdSetRegNo_->setEnabled(false);
     QApplication::processEvents();
     try {

@@ -48,6 +48,11 @@ struct AppState {
 
     bool gRestoring = false;
     bool gRestoreChosen = false;
+    // Steps in progress that use the connection while they let events run (DatabaseStep), and
+    // whether the main window has been closed and waits for them: from then on no new step of a
+    // run that goes on by itself (the modem's next message) begins.
+    int gDatabaseSteps = 0;
+    bool gClosePending = false;
     bool gMessengerOpen = false;
     bool gLogoLoaded = true;
 
@@ -68,5 +73,7 @@ struct AppState {
 void CloseDatabase(AppState& app);
 
 // Opens the college's database (pua) as the program's one connection: under its write-ahead log
-// (pua-wal, pua-shm), so that each commit costs one sync of the disk. Throws db::Error.
+// (pua-wal, pua-shm), so that each commit costs one sync of the disk. Where the log's index
+// (pua-shm) cannot be made, as on a full disk, the connection keeps the file to itself for this
+// run with the index in memory. Throws db::Error.
 std::unique_ptr<db::Database> OpenCollegeDatabase(const QString& path, const QString& password);

@@ -1,6 +1,7 @@
 #include "exams/frmMarksRep.h"
 
 #include "common/AppState.h"
+#include "common/DatabaseStep.h"
 #include "common/PictureFiles.h"
 #include "exams/MarksLists.h"
 #include "exams/MarksReportModes.h"
@@ -336,6 +337,7 @@ void frmMarksRep::progress(int done, int total) {
 
 void frmMarksRep::cmdShow_Click() {
     if (busy_ || showing_ || smsRunning_ || smsQueued_) return;
+    const DatabaseStep step(app_);
     state_.practicalApart = false;
     if (lstCourse_->currentText().isEmpty()) {
         ui::critical(QStringLiteral("Select Course"), ui::kAppTitle, this);
@@ -380,6 +382,8 @@ void frmMarksRep::cmdShow_Click() {
 
 void frmMarksRep::cmdSMS_Click() {
     if (busy_ || showing_ || smsRunning_ || smsQueued_) return;
+    // The texts built, queued and handed to the modem sender, which reads them.
+    const DatabaseStep step(app_);
     const QString caption = windowTitle();
     if (caption == kAppearanceStatsCaption) {
         cmdSMS_->setEnabled(false);
@@ -452,6 +456,7 @@ void frmMarksRep::backToSelection() {
 }
 
 void frmMarksRep::openReport() {
+    const DatabaseStep step(app_);
     prgBar_->hide();
     Label2_->hide();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,6 +1,7 @@
 #include "messaging/frmSMS.h"
 
 #include "common/AppState.h"
+#include "common/DatabaseStep.h"
 #include "common/NameHelpers.h"
 #include "messaging/SmsCentre.h"
 #include "messaging/frmSMSMessenger.h"
@@ -355,6 +356,7 @@ void frmSMS::Save() {
         return;
     }
     RowsQueued = true;
+    const DatabaseStep step(app_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QStringList numbers;

@@ -476,6 +476,14 @@ void frmSMSMessenger::sendRow() {
         endRun();
         return;
     }
+    // The program is being closed: the message in flight was the last; the main window waits
+    // for no further one.
+    if (app_.gClosePending) {
+        finishRun();
+        return;
+    }
+    // From here until its status is stored the database stays open.
+    currentMessage_.emplace(app_);
     const outbox::Message row = rsOutbox_[current_];
     setRunStatus(static_cast<int>(current_ + 1), false);
     const auto number = at::HeaderNumber(row.ge);
@@ -539,6 +547,7 @@ void frmSMSMessenger::markRow(const outbox::Message& row, const QString& status,
 }
 
 void frmSMSMessenger::rowDone() {
+    currentMessage_.reset();
     prgSMS_->setValue(static_cast<int>(current_ + 1));
     setRunStatus(static_cast<int>(current_ + 1), true);
     ++current_;
@@ -556,6 +565,7 @@ void frmSMSMessenger::endRun() {
 }
 
 void frmSMSMessenger::finishRun() {
+    currentMessage_.reset();
     dialogue_->closePort();
     cmdPause_->setEnabled(false);
     setTag(cmdSend_, QStringLiteral("1"));

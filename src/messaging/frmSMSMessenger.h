@@ -5,6 +5,7 @@
 // the event loop, so Pause, Quit and a refresh arrive between their steps. One instance for the
 // whole program.
 
+#include "common/DatabaseStep.h"
 #include "messaging/ModemDialogue.h"
 #include "messaging/Outbox.h"
 
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -81,6 +83,7 @@ private:
     modem::Dialogue* dialogue_;
     std::vector<outbox::Message> rsOutbox_;
     std::size_t current_ = 0;
+    std::optional<DatabaseStep> currentMessage_;
     qint16 SentCount = 0;
     qint16 FailedCount = 0;
     qint16 AnimFrame = 0;

@@ -2,6 +2,7 @@
 
 #include "admission/BrowseStudentDialog.h"
 #include "common/AppState.h"
+#include "common/DatabaseStep.h"
 #include "common/NumberWords.h"
 #include "common/UserRights.h"
 #include "platform/db/Database.h"
@@ -542,6 +543,7 @@ void frmTCIssueReg::cmdReport_Click() {
 
 void frmTCIssueReg::cmdDuplicateTC_Click() {
     if (!rowId_ || !canPrint()) return;
+    const DatabaseStep step(app_);
     const auto& state = records::tcIssueState();
     try {
         records::RecordDuplicateNumber(app_.db(), *rowId_, txtTCNo_->text());

@@ -11,6 +11,7 @@
 #include "reports/ReportPane.h"
 #include "reports/ReportViewer.h"
 #include "common/AppState.h"
+#include "common/DatabaseStep.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -217,6 +218,7 @@ void frmRepBase::ShowAdmStat() {
 
 void frmRepBase::ShowAttRep(const QString& classCode, const QVariant&) {
     const QString file = QStringLiteral("maa.rpt");
+    const DatabaseStep step(app_);
     app_.gReportMode = 10;
     reports::seams().showProgress();
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -11,6 +11,7 @@
 #include "settings/FeeDownloads.h"
 #include "settings/SettingsError.h"
 #include "common/AppState.h"
+#include "common/DatabaseStep.h"
 #include "common/ProgramClip.h"
 
 #include <QApplication>
@@ -89,6 +90,8 @@ void frmSchoolInfo::endDownload() {
 
 void frmSchoolInfo::cmdSync_Click() {
     if (downloading_) return;
+    // The download lets events run; the fee structure is read and stored after it.
+    const DatabaseStep step(app_);
     const int type = collegeType();
     const std::optional<QString> answer = fetchFeeFile(Animation1_, FeeStructurePath());
     if (!answer) return endDownload();
@@ -120,6 +123,7 @@ void frmSchoolInfo::cmdSync_Click() {
 
 void frmSchoolInfo::cmdDownload_Click() {
     if (downloading_) return;
+    const DatabaseStep step(app_);
     const std::optional<QString> answer = fetchFeeFile(Animation2_, FeeCodesPath(collegeType()));
     if (!answer) return endDownload();
     try {

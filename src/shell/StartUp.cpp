@@ -46,12 +46,14 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
     // Failures of steps that report nothing themselves are kept for the check at the end.
     QString pendingFailure;
 
-    // 1. One copy at a time.
-    if (hooks.anotherCopyRunning && hooks.anotherCopyRunning()) {
+    const auto alreadyRunning = [] {
         ui::msgBox(QStringLiteral("Already running"), ui::Buttons::Ok, ui::Icon::Information,
                    QStringLiteral("Tarneva Razuvo"));
         return StartUpResult::Ended;
-    }
+    };
+
+    // 1. One copy at a time.
+    if (hooks.anotherCopyRunning && hooks.anotherCopyRunning()) return alreadyRunning();
 
     // 2.–3. A clean state and the data folder.
     app.gRestoring = false;
@@ -80,11 +82,12 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
         }
     };
 
-    // 4. A new machine: make the data folder (with any missing parents) and the database.
-    if (!FolderExists(app.gDataFolder)) {
-        QDir().mkpath(app.gDataFolder);
-        if (!templateFile.isEmpty()) copyTemplate();
-    }
+    // 4. A new machine: make the data folder (with any missing parents) and the database. A copy
+    // started from another log-in on the same folder is refused before anything in it is touched.
+    const bool newFolder = !FolderExists(app.gDataFolder);
+    if (newFolder) QDir().mkpath(app.gDataFolder);
+    if (hooks.anotherCopyOnDataFolder && hooks.anotherCopyOnDataFolder(app.gDataFolder)) return alreadyRunning();
+    if (newFolder && !templateFile.isEmpty()) copyTemplate();
     // The data folder holds the students' personal data: the user's alone, an older one included.
     paths::MakeOwnerOnly(app.gDataFolder);
 

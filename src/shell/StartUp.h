@@ -12,6 +12,9 @@ struct AppState;
 struct StartUpHooks {
     // True when another copy of the program is already running.
     std::function<bool()> anotherCopyRunning;
+    // True when another copy of the program, of whatever log-in, works on this data folder; asked
+    // once the folder exists and before anything in it is touched.
+    std::function<bool(const QString&)> anotherCopyOnDataFolder;
     // The splash window's labels and one pass of the message loop.
     std::function<void(const QString&)> setAcademicYearLabel;
     std::function<void(const QString&)> setInstitutionLabel;

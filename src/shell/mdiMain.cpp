@@ -5,6 +5,7 @@
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/Prompts.h"
 #include "common/AppState.h"
+#include "common/DatabaseStep.h"
 #include "common/FileHelpers.h"
 #include "shell/MainMenu.h"
 #include "shell/MainWindowServices.h"
@@ -740,11 +741,15 @@ bool mdiMain::eventFilter(QObject* watched, QEvent* event) {
 void mdiMain::closeEvent(QCloseEvent* event) {
     // Closed behind modal windows (ending a desktop session closes the windows in any order):
     // they end first, and the database closes only once their loops have returned, since the
-    // windows that opened them read the database again as they come back. A restore closes the
-    // main window from its own window on purpose and at once.
+    // windows that opened them read the database again as they come back. So does a step of a
+    // modeless window that lets events run in the middle of its database work (an import, texts
+    // queued for the modem): the database closes once it has returned to the event loop. A
+    // restore closes the main window from its own window on purpose and at once.
     if (!app_.gRestoring) {
         const bool modal = endModalWindows();
-        if (modal || (commandLoopLevel_ >= 0 && QThread::currentThread()->loopLevel() > commandLoopLevel_)) {
+        if (modal || (commandLoopLevel_ >= 0 && QThread::currentThread()->loopLevel() > commandLoopLevel_) ||
+            DatabaseStep::inProgress(app_)) {
+            app_.gClosePending = true;
             event->ignore();
             QTimer::singleShot(20, this, [this] { close(); });
             return;

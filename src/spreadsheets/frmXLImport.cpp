@@ -2,6 +2,7 @@
 
 #include "common/AppState.h"
 #include "common/CommonDialog.h"
+#include "common/DatabaseStep.h"
 #include "common/FileHelpers.h"
 #include "common/ShellOpen.h"
 #include "common/UserSettings.h"
@@ -240,6 +241,9 @@ void frmXLImport::lstSheetName_Click(int index) {
 
 void frmXLImport::cmdImport_Click() {
     if (!sheet_ || records_.empty() || importing_) return;
+    // The rows, the statuses written back and the refreshed menus: the database stays open until
+    // all of it is done, whenever the main window is closed meanwhile.
+    const DatabaseStep step(app_);
     txtLog_->clear();
     lstSheetName_->hide();
     cmdImport_->setEnabled(false);
@@ -373,6 +377,7 @@ void frmXLImport::cmdNewXLS_Click() {
 
 void frmXLImport::ExportMarksEntrySheet(const QString& scope, bool unload) {
     Q_UNUSED(scope);  // every course and class of the year is written, whatever the caller asks
+    const DatabaseStep step(app_);
     writeMarksEntrySheet();
     cmdClose_->setText(QStringLiteral("Close"));
     cmdBrowse_->setEnabled(true);

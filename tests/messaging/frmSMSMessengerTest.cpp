@@ -394,6 +394,45 @@ TEST_F(SendRunTest, PauseThenResumeAndQuitMidRun) {
     EXPECT_FALSE(app_.gMessengerOpen);
 }
 
+// The main window closed by close() (as a log-out closes it) while a message is with the modem:
+// the message's status is stored, no further message begins, and only then the database closes.
+class ClosingMidMessageTest : public SendRunTest, protected testing_support::MainWindowHost {
+protected:
+    void TearDown() override {
+        SendRunTest::TearDown();
+        endMainWindow();
+    }
+};
+
+TEST_F(ClosingMidMessageTest, TheMessageInFlightIsMarkedAndNoOtherBegins) {
+    std::vector<qint64> ids;
+    for (int i = 1; i <= 2; ++i) {
+        const QByteArray number = "98765432" + QByteArray::number(10 + i);
+        ids.push_back(queue(QString::fromLatin1(number), QStringLiteral("text %1").arg(i)));
+        scriptSending(modemA_, number);
+        scriptSent(modemA_, "text " + QByteArray::number(i), i == 1 ? 2 * kWindowSecond : 0);
+    }
+    QStringList atQuit;
+    beginMainWindow([&] {
+        atQuit << (app_.gCn ? QStringLiteral("open") : QStringLiteral("closed"));
+        auto cn = db::Database::open(folders_.dataFolder() + QStringLiteral("/pua"), testing_support::kTemplateKey);
+        for (qint64 id : ids)
+            atQuit << cn->scalar(QStringLiteral("SELECT Stat FROM SMSCenter WHERE ID=?"), {id}).toString();
+    });
+    mdiMain& main = openMainWindow(app_);
+    openAndFind();
+    click("cmdSend");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modemGot(modemA_, "text 1"); }, 20000));
+    main.close();
+    EXPECT_NE(app_.gCn, nullptr);
+    EXPECT_TRUE(atQuit.isEmpty());
+    ASSERT_EVENTUALLY_TRUE(!atQuit.isEmpty(), 20000);
+    EXPECT_EQ(atQuit, (QStringList{"closed", "1", "0"}));
+    // The run ends without beginning the next message.
+    ASSERT_EVENTUALLY_TRUE(idle(), 20000);
+    EXPECT_FALSE(modemGot(modemA_, "AT+CMGS=\"9876543212\""));
+}
+
 // An answer without end: one line without CR LF at full speed, far past the length bound. (The
 // modem stops after 16 KB: what nobody reads any more must fit into the pseudo-terminal.)
 ScriptedModem::Answer endlessAnswer() {

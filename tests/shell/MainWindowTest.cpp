@@ -6,11 +6,13 @@
 
 #include "platform/runtime/VbRuntime.h"
 #include "common/CryptText.h"
+#include "common/DatabaseStep.h"
 #include "common/PasswordHash.h"
 #include "common/ShellOpen.h"
 #include "common/UserSettings.h"
 #include "shell/YearMenus.h"
 #include "shell/frmAbout.h"
+#include "WaitFor.h"
 #include "WholeTexts.h"
 #include "shell/frmSplash.h"
 #include "shell/frmPWD.h"
@@ -643,6 +645,34 @@ TEST_F(MainWindowTest, ClosingDuringARestoreDoesNotEndTheProgram) {
     app_.gRestoring = true;
     w.close();
     EXPECT_EQ(quits_, 0);
+    EXPECT_EQ(app_.gCn, nullptr);
+}
+
+// A window inside the main window whose button lets events run in the middle of its database
+// work, and the main window closed by close() (as a log-out closes it) while they run: the work
+// reads the database as it goes on, and the database closes only once it has returned.
+TEST_F(MainWindowTest, ClosedWhileAWindowsWorkLetsEventsRunTheDatabaseClosesAfterIt) {
+    addStudent(QStringLiteral("RAVI"), QStringLiteral("2016-06-01"), 0);
+    mdiMain& w = load();
+    w.show();
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("frmWork"));
+    auto* button = new QPushButton(QStringLiteral("Work"), window);
+    QStringList seen;
+    QObject::connect(button, &QPushButton::clicked, window, [&] {
+        const DatabaseStep step(app_);
+        QTimer::singleShot(0, &w, [&] {
+            w.close();
+            seen << (app_.gCn ? QStringLiteral("open after close") : QStringLiteral("closed by close"));
+        });
+        QApplication::processEvents();
+        seen << QStringLiteral("%1 student").arg(app_.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Students")).toInt());
+    });
+    w.showModeless(window);
+    button->click();
+    EXPECT_EQ(seen, (QStringList{"open after close", "1 student"}));
+    EXPECT_EQ(quits_, 0);
+    EXPECT_EVENTUALLY_EQ(quits_, 1, 2000);
     EXPECT_EQ(app_.gCn, nullptr);
 }
 

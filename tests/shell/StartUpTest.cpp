@@ -6,6 +6,7 @@
 #include "common/AppState.h"
 #include "common/CryptText.h"
 #include "shell/SingleInstance.h"
+#include "shell/frmPWD.h"
 #include "common/UserSettings.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
@@ -14,9 +15,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -300,6 +311,150 @@ TEST_F(StartUpTest, ASecondCopyLeavesTheRunningCopysDatabaseAndLogAlone) {
     EXPECT_EQ(listing(), before);
     EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT F01 FROM MSSysInfo WHERE ID=1")).toString(),
               QStringLiteral("still in the log"));
+}
+
+// Runs work in a child process whose files cannot grow past limit bytes (SIGXFSZ ignored, so a
+// write past it fails as on a full disk) and gives what the work wrote, or why it did not end.
+QString InChildWithFileSizeLimit(rlim_t limit, const std::function<QString()>& work) {
+    int out[2];
+    if (::pipe(out) != 0) return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const rlimit fileSize{limit, limit};
+        ::signal(SIGXFSZ, SIG_IGN);
+        const QByteArray text = ::setrlimit(RLIMIT_FSIZE, &fileSize) == 0 ? work().toUtf8() : QByteArray("no limit");
+        for (qsizetype done = 0; done < text.size();) {
+            const ssize_t n = ::write(out[1], text.constData() + done, size_t(text.size() - done));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return QStringLiteral("child ended with status %1").arg(status);
+    return QString::fromUtf8(text);
+}
+
+// A full disk, where the write-ahead log's index cannot be made: the college opens for this run,
+// reads give it, a save fails as saves fail, nothing is lost and the empty log files stay.
+TEST_F(StartUpTest, AFullDiskOpensTheCollegeForReadingAndRefusesWrites) {
+    {
+        auto cn = installed();
+        cn->exec(QStringLiteral("UPDATE MSSysInfo SET schcd='PU123', F02=?, F21=? WHERE ID=1"),
+                 {*EncipherToBytes(QStringLiteral("GOVT PU COLLEGE"), CipherKeyFromSettings()), QByteArray(64, 'L')});
+    }
+    ASSERT_FALSE(QFileInfo::exists(pua() + QStringLiteral("-shm")));
+
+    // No file grows past 512 bytes: the logo (64 bytes) is written again, the log's index is not made.
+    const QString child = InChildWithFileSizeLimit(512, [this] {
+        QStringList seen;
+        hooks_.signIn = [&] {
+            const SignInResult admin = CheckSignIn(app_.db(), QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), app_.gCipherKey);
+            app_.gUserId = admin.id;
+            seen << QStringLiteral("signed in: %1").arg(admin.outcome == SignInOutcome::SignedIn);
+            return true;
+        };
+        seen << QStringLiteral("start: %1").arg(run() == StartUpResult::Running ? "running" : "ended");
+        seen << QStringLiteral("college: ") + app_.gCollegeName;
+        if (app_.gCn) {
+            frmPWD password(app_);
+            password.findChild<QLineEdit*>(QStringLiteral("txtPWD1"))->setText(QStringLiteral("NEW"));
+            password.findChild<QLineEdit*>(QStringLiteral("txtPWD2"))->setText(QStringLiteral("NEW"));
+            password.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        }
+        seen << QStringLiteral("messages: ") + prompts_.messageTexts().join(QStringLiteral(" | "));
+        CloseDatabase(app_);
+        return seen.join(u'\n');
+    });
+    EXPECT_EQ(child.toStdString(), "signed in: 1\nstart: running\ncollege: GOVT PU COLLEGE\n"
+                                   "messages: Password could not be changed");
+
+    // The empty index the failed open made stays; the next start with space opens as always.
+    EXPECT_EQ(QFileInfo(pua() + QStringLiteral("-shm")).size(), 0);
+    ASSERT_TRUE(QFileInfo::exists(pua() + QStringLiteral("-shm")));
+    signInAccepts_ = true;
+    ASSERT_EQ(run(), StartUpResult::Running);
+    EXPECT_EQ(app_.gCollegeName, QStringLiteral("GOVT PU COLLEGE"));
+    EXPECT_EQ(CheckSignIn(app_.db(), QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), app_.gCipherKey).outcome,
+              SignInOutcome::SignedIn);
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+// Copies started from two log-ins, each with its own runtime folder, on one data folder: the
+// second is refused before it touches anything of the first's. A copy of the first's log-in on
+// another data folder is refused as before, and the first's own second start-up (a restore's)
+// keeps its locks.
+TEST_F(StartUpTest, OneCopyPerDataFolderWhateverItsLogIn) {
+    struct Copy {
+        std::unique_ptr<SingleInstance> single = std::make_unique<SingleInstance>();
+        StartUpHooks hooks;
+        AppState app;
+    };
+    const auto copyOf = [this](Copy& copy) {
+        copy.hooks = hooks_;
+        copy.hooks.anotherCopyRunning = [&copy] { return copy.single->anotherCopyRunning(); };
+        copy.hooks.anotherCopyOnDataFolder = [&copy](const QString& folder) {
+            return copy.single->anotherCopyOnDataFolder(folder);
+        };
+        return StartUp(copy.app, copy.hooks);
+    };
+    const auto listing = [](const QString& folder) {
+        QStringList files;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            files << QStringLiteral("%1 %2 %3").arg(f.fileName()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+        return files.join(u'\n').toStdString();
+    };
+    const auto refused = [this] {
+        return prompts_.last().text == QStringLiteral("Already running") &&
+               prompts_.last().title == QStringLiteral("Tarneva Razuvo");
+    };
+
+    Copy first;
+    ASSERT_EQ(copyOf(first), StartUpResult::Running);
+    first.app.gCn->exec(QStringLiteral("UPDATE MSSysInfo SET F01='still in the log' WHERE ID=1"));
+    const std::string before = listing(folders_.dataFolder());
+    ASSERT_NE(before.find("pua-wal"), std::string::npos);
+
+    // Another log-in: a runtime folder of its own.
+    QTemporaryDir otherRuntime;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
+    auto second = std::make_unique<Copy>();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    prompts_.clear();
+    EXPECT_EQ(copyOf(*second), StartUpResult::Ended);
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(second->app.gCn, nullptr);
+    EXPECT_EQ(listing(folders_.dataFolder()), before);
+    EXPECT_EQ(first.app.gCn->scalar(QStringLiteral("SELECT F01 FROM MSSysInfo WHERE ID=1")).toString(),
+              QStringLiteral("still in the log"));
+
+    // The first's log-in on another data folder.
+    const QString otherData = folders_.root() + QStringLiteral("/other/TarnevaPU");
+    const QByteArray data = qgetenv("TARNEVA_DATA_DIR");
+    qputenv("TARNEVA_DATA_DIR", otherData.toUtf8());
+    Copy third;
+    prompts_.clear();
+    EXPECT_EQ(copyOf(third), StartUpResult::Ended);
+    qputenv("TARNEVA_DATA_DIR", data);
+    EXPECT_TRUE(refused());
+    EXPECT_FALSE(QFileInfo::exists(otherData));
+
+    // The first copy starts again as a restore does, on its own locks; once it has ended, the
+    // second starts.
+    CloseDatabase(first.app);
+    EXPECT_EQ(StartUp(first.app, first.hooks), StartUpResult::Running);
+    CloseDatabase(first.app);
+    first.single.reset();
+    EXPECT_EQ(copyOf(*second), StartUpResult::Running);
 }
 
 TEST_F(StartUpTest, MissingTemplateEndsWithReinstall) {

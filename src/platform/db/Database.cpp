@@ -10,8 +10,22 @@
 
 namespace db {
 
-Error::Error(const QString& message, int code)
-    : std::runtime_error(message.toStdString()), message_(message), code_(code) {}
+Error::Error(const QString& message, int code, int extendedCode)
+    : std::runtime_error(message.toStdString()),
+      message_(message),
+      code_(code),
+      extendedCode_(extendedCode < 0 ? code : extendedCode) {}
+
+bool Error::logIndexFailed() const {
+    switch (extendedCode_) {
+    case SQLITE_IOERR_SHMOPEN:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMMAP:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Statement
@@ -129,8 +143,9 @@ bool Statement::step() {
     if (rc == SQLITE_DONE) return false;
     // Keep the message before reset() replaces it.
     const QString message = db_->lastMessage();
+    const int extended = db_->lastExtendedCode();
     sqlite3_reset(stmt_);
-    throw Error(message, rc);
+    throw Error(message, rc, extended);
 }
 
 void Statement::run() {
@@ -259,7 +274,7 @@ Database::Database(sqlite3* handle, const QString& path) : db_(handle), path_(pa
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
-std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& key, bool create) {
+std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& key, bool create, Locking locking) {
     if (!create && !QFileInfo::exists(path))
         throw Error(QStringLiteral("Could not find file '%1'.").arg(path), SQLITE_CANTOPEN);
     // SQLite would take an empty file for a new database and build one inside it.
@@ -281,6 +296,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const QByteArray& 
         rc = sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
         if (rc != SQLITE_OK) throw Error(db->lastMessage(), rc);
     }
+    // Before the first read, which would otherwise make the log's index.
+    if (locking == Locking::Exclusive) db->execScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE;"));
     // The first read proves the key and the file: a wrong key or a foreign file fails here.
     db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     db->execScript(QStringLiteral("PRAGMA foreign_keys=OFF;"));
@@ -305,14 +322,17 @@ void Database::registerFunctions() {
 
 QString Database::lastMessage() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
 
+int Database::lastExtendedCode() const { return sqlite3_extended_errcode(db_); }
+
 Statement Database::prepare(const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare16_v2(db_, sql.utf16(), static_cast<int>(sql.size() * 2), &stmt,
                                         nullptr);
     if (rc != SQLITE_OK) {
         const QString message = lastMessage();
+        const int extended = lastExtendedCode();
         sqlite3_finalize(stmt);
-        throw Error(message, rc);
+        throw Error(message, rc, extended);
     }
     return Statement(this, stmt);
 }
@@ -330,7 +350,7 @@ void Database::execScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : lastMessage();
         sqlite3_free(error);
-        throw Error(message, rc);
+        throw Error(message, rc, lastExtendedCode());
     }
 }
 

@@ -23,13 +23,19 @@ namespace db {
 // A failed open, prepare or step, carrying SQLite's own message and result code.
 class Error : public std::runtime_error {
 public:
-    Error(const QString& message, int code);
+    // extendedCode: SQLite's extended result code where known, else the code itself.
+    Error(const QString& message, int code, int extendedCode = -1);
     const QString& message() const { return message_; }
     int code() const { return code_; }
+    int extendedCode() const { return extendedCode_; }
+    // The index of a write-ahead log (<file>-shm) could not be made, grown or mapped, as on a
+    // full disk; the file itself may be sound.
+    bool logIndexFailed() const;
 
 private:
     QString message_;
     int code_;
+    int extendedCode_;
 };
 
 class Database;
@@ -87,13 +93,18 @@ private:
 // One database file, opened with its key. Move-only; closes on destruction.
 class Database {
 public:
+    // How the connection locks the file. Exclusive: from the first read until it closes no other
+    // connection reads or writes it, and a write-ahead log keeps its index in this process's
+    // memory instead of in <file>-shm, so the file opens where that index cannot be made.
+    enum class Locking { Shared, Exclusive };
+
     // Opens (or creates, when create is true) the file under the key and checks it with a
     // first read, so a wrong key, a damaged or a foreign file fails here with an Error. An empty
     // file is opened only with create. A lock held by another connection is waited for up to
     // kBusyTimeoutMs, from the first statement on.
     static constexpr int kBusyTimeoutMs = 5000;
     static std::unique_ptr<Database> open(const QString& path, const QByteArray& key,
-                                          bool create = false);
+                                          bool create = false, Locking locking = Locking::Shared);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -125,6 +136,7 @@ public:
 
     sqlite3* handle() const { return db_; }
     QString lastMessage() const;
+    int lastExtendedCode() const;
 
 private:
     Database(sqlite3* handle, const QString& path);
