@@ -124,6 +124,20 @@ QString SubjectTitles(db::Database& db, const QString& codes, std::initializer_l
     return titles.join(QStringLiteral(", "));
 }
 
+QStringList LanguageTitles(db::Database& db) {
+    db::Statement st = db.prepare(QStringLiteral("SELECT Title FROM Subjects WHERE Lang=0 ORDER BY ID"));
+    QStringList titles;
+    while (st.step()) titles << st.text(0);
+    return titles;
+}
+
+QStringList CombinationSubjects(db::Database& db) {
+    db::Statement st = db.prepare(QStringLiteral("SELECT Code FROM Schemes"));
+    QStringList subjects;
+    while (st.step()) subjects << SubjectTitles(db, st.text(0), {0, 2, 4, 6});
+    return subjects;
+}
+
 QString LastStandardOf(db::Database& db, qint32 studentId) {
     db::Statement st =
         db.prepare(QStringLiteral("SELECT cClass FROM KeyList WHERE StudentID=? ORDER BY cClass DESC"));

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -84,6 +85,12 @@ std::optional<TCStudent> ReadTCStudent(db::Database& db, qint32 studentId);
 // The titles of the catalogue subjects whose two-character codes stand at the given 0-based
 // positions of the code text, joined by ", "; a code not in the catalogue is left out.
 QString SubjectTitles(db::Database& db, const QString& codes, std::initializer_list<int> positions);
+
+// What a new entry's languages and subjects can hold in this college: the titles of the
+// catalogue's language subjects, and the subjects of each of the college's combinations as
+// SubjectTitles joins them. Throws db::Error.
+QStringList LanguageTitles(db::Database& db);
+QStringList CombinationSubjects(db::Database& db);
 
 // "First PUC" / "Second PUC" from the student's highest class code of the class list; the empty
 // text when the student has no class-list row. Throws db::Error.

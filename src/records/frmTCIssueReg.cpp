@@ -9,6 +9,7 @@
 #include "platform/runtime/VbRuntime.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/ValueBoxWidth.h"
 #include "platform/ui/WholeTextTip.h"
 #include "reports/ReportLaunchers.h"
 #include "shell/mdiMain.h"
@@ -26,8 +27,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace records {
 
@@ -66,6 +71,66 @@ QPixmap padlockPicture(bool locked) {
 
 QString dayMonthYear(const std::optional<QDateTime>& moment) {
     return moment ? vb::FormatDate(moment->date(), u"dd-mm-yyyy") : QString();
+}
+
+// The first year of birth the admission register takes.
+constexpr int kEarliestBirthYear = 1945;
+
+// The frame of the entries: it scrolls them up and down only, so it asks for the whole width of
+// the panel with room for its scroll bar, and for the panel's whole height, which a window too
+// short for it scrolls.
+class EntriesFrame : public QScrollArea {
+public:
+    explicit EntriesFrame(QWidget* parent) : QScrollArea(parent) {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+    }
+    QSize sizeHint() const override {
+        return widget() ? around(widget()->sizeHint()) : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override {
+        const QSize least = QScrollArea::minimumSizeHint();
+        return widget() ? QSize(around(widget()->minimumSizeHint()).width(), least.height()) : least;
+    }
+
+private:
+    QSize around(const QSize& panel) const {
+        return panel + QSize(2 * frameWidth() + verticalScrollBar()->sizeHint().width(), 2 * frameWidth());
+    }
+};
+
+// The widest text DateInWords gives for a date of birth: its widest day, month and year, each
+// over every value the admission register takes.
+int widestDateInWords(const QFontMetrics& fm) {
+    int day = 0, month = 0, year = 0;
+    for (int d = 1; d <= 31; ++d) day = std::max(day, fm.horizontalAdvance(NumberInWords(d)));
+    for (int m = 1; m <= 12; ++m) month = std::max(month, fm.horizontalAdvance(vb::MonthName(m)));
+    for (int y = kEarliestBirthYear; y <= QDate::currentDate().year(); ++y)
+        year = std::max(year, fm.horizontalAdvance(NumberInWords(y)));
+    return day + month + year + 2 * fm.horizontalAdvance(u' ');
+}
+
+// The widest date of birth as "dd-mmm-yyyy".
+int widestDate(const QFontMetrics& fm) {
+    int widest = 0;
+    for (int m = 1; m <= 12; ++m)
+        widest = std::max(widest, fm.horizontalAdvance(vb::FormatDate(QDate(2000, m, 28), u"dd-mmm-yyyy")));
+    return widest;
+}
+
+// The widest languages text: the two widest titles joined as a new entry joins them.
+int widestLanguages(const QFontMetrics& fm, const QStringList& titles) {
+    QVector<int> widths;
+    for (const QString& title : titles) widths << fm.horizontalAdvance(title);
+    std::sort(widths.begin(), widths.end(), std::greater<>());
+    if (widths.size() < 2) return widths.value(0);
+    return widths[0] + fm.horizontalAdvance(QStringLiteral(", ")) + widths[1];
+}
+
+int widestText(const QFontMetrics& fm, const QStringList& texts) {
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, fm.horizontalAdvance(text));
+    return widest;
 }
 
 }  // namespace
@@ -109,6 +174,10 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
         imgLock_[i]->setToolTip(QStringLiteral("Field Locked By Admin"));
         imgLock_[i]->setFixedSize(28, 32);
         imgLock_[i]->installEventFilter(this);
+        // Like the marks below, the padlocks keep their room while hidden.
+        QSizePolicy policy = imgLock_[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        imgLock_[i]->setSizePolicy(policy);
         imgLock_[i]->hide();
     }
     lblOrgTC_ = new QLabel(this);
@@ -117,6 +186,11 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
     lblDupTC_->setObjectName(QStringLiteral("lblDupTC"));
     for (QLabel* mark : {lblOrgTC_, lblDupTC_}) {
         mark->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+        // The marks keep their line while hidden, so that the entries stay in view when they show.
+        QSizePolicy policy = mark->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        mark->setSizePolicy(policy);
+        mark->setMinimumHeight(mark->fontMetrics().height());
         mark->hide();
     }
     Timer1_ = new QTimer(this);
@@ -147,7 +221,8 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
     layout->addLayout(marks);
     layout->addWidget(picBase_, 1);
     layout->addLayout(buttons);
-    resize(760, 600);
+    // It opens with every entry in view.
+    resize(sizeHint());
 
     connect(cmdNewNumber_, &QPushButton::clicked, this, [this] { cmdNewNumber_Click(); });
     connect(cmdBrowse_, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
@@ -174,7 +249,7 @@ QLineEdit* frmTCIssueReg::addText(const char* name, int maxLength) {
     auto* box = new QLineEdit(picContainer_);
     box->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0) box->setMaxLength(maxLength);
-    // The boxes keep the certificate's widths; a longer entry is whole in the tool tip.
+    // A stored entry longer than the values the boxes are made for is whole in the tool tip.
     ui::KeepWholeTextInToolTip(box);
     return box;
 }
@@ -186,9 +261,8 @@ ui::DateBox* frmTCIssueReg::addDate(const char* name, const QDate& first) {
 }
 
 void frmTCIssueReg::buildPanel() {
-    picBase_ = new QScrollArea(this);
+    picBase_ = new EntriesFrame(this);
     picBase_->setObjectName(QStringLiteral("picBase"));
-    picBase_->setWidgetResizable(true);
     picContainer_ = new QWidget;
     picContainer_->setObjectName(QStringLiteral("picContainer"));
 
@@ -196,7 +270,6 @@ void frmTCIssueReg::buildPanel() {
     txtDOBWords_ = addText("txtDOBWords", 75);
     txtDOB_ = addText("txtDOB", 0);
     txtDOB_->setReadOnly(true);
-    txtDOB_->setFixedWidth(110);
     txtLastStandard_ = addText("txtLastStandard", 25);
     txtFld2_ = addText("txtFld2", 20);
     txtFld2_->setText(QStringLiteral("- Yes -"));
@@ -220,6 +293,7 @@ void frmTCIssueReg::buildPanel() {
     txtCharecter_ = addText("txtCharecter", 35);
     txtCharecter_->setText(QStringLiteral("Good"));
     txtCRNo_ = addText("txtCRNo", 15);
+    fitBoxesToLongestValues();
 
     // Every box but the worded date of birth takes part in the change tracking.
     for (QLineEdit* box : {txtSlNo_, txtLastStandard_, txtFld2_, txtLanguage_, txtSubjects_, txtFld8_, txtFld9_,
@@ -237,6 +311,10 @@ void frmTCIssueReg::buildPanel() {
 
     auto* form = new QFormLayout(picContainer_);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // Close rows, so that all the entries show at once on a small screen; the boxes of a row keep
+    // their usual spacing.
+    form->setVerticalSpacing(3);
+    for (QHBoxLayout* boxes : {birth, days}) boxes->setSpacing(form->horizontalSpacing());
     auto row = [&](const char* label, auto* field) {
         auto* caption = new QLabel(QString::fromLatin1(label), picContainer_);
         caption->setWordWrap(true);
@@ -261,6 +339,18 @@ void frmTCIssueReg::buildPanel() {
     row("16. Charecter & Behaviour", txtCharecter_);
     row("Cumulative Record No", txtCRNo_);
     picBase_->setWidget(picContainer_);
+}
+
+void frmTCIssueReg::fitBoxesToLongestValues() {
+    const QFontMetrics fm = txtDOBWords_->fontMetrics();
+    txtDOBWords_->setMinimumWidth(ui::ValueBoxWidth(txtDOBWords_, widestDateInWords(fm)));
+    txtDOB_->setFixedWidth(ui::ValueBoxWidth(txtDOB_, widestDate(fm)));
+    try {
+        txtLanguage_->setMinimumWidth(ui::ValueBoxWidth(txtLanguage_, widestLanguages(fm, records::LanguageTitles(app_.db()))));
+        txtSubjects_->setMinimumWidth(ui::ValueBoxWidth(txtSubjects_, widestText(fm, records::CombinationSubjects(app_.db()))));
+    } catch (const db::Error& e) {
+        showFailure(e.message());
+    }
 }
 
 frmTCIssueReg* frmTCIssueReg::instance() { return theTCIssueWindow.data(); }

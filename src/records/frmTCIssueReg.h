@@ -81,6 +81,8 @@ private:
     QLineEdit* addText(const char* name, int maxLength);
     ui::DateBox* addDate(const char* name, const QDate& first);
     void buildPanel();
+    // Widens the boxes to the longest values a student of the college can have in them.
+    void fitBoxesToLongestValues();
     bool canPrint() const;
     void setPrintEnabled(bool on);
     void setDuplicateEnabled(bool on);

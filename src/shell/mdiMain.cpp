@@ -42,6 +42,8 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -381,10 +383,21 @@ void mdiMain::showModeless(QWidget* w) {
     }
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     if (!sub) {
+        // The size the window gave itself; the frame otherwise fits the size its layout asks for.
+        const std::optional<QSize> own = w->testAttribute(Qt::WA_Resized) ? std::optional(w->size()) : std::nullopt;
         sub = area_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         // The window closing itself closes its frame too.
         connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
+        if (own) sub->resize(own->expandedTo(w->minimumSizeHint()).grownBy(sub->contentsMargins()));
+        // Wholly inside a shown work area: as much of the window as the area holds, moved in from
+        // an edge it would pass.
+        if (area_->isVisible()) {
+            const QSize room = area_->viewport()->size();
+            sub->resize(sub->size().boundedTo(room));
+            sub->move(qBound(0, sub->x(), std::max(0, room.width() - sub->width())),
+                      qBound(0, sub->y(), std::max(0, room.height() - sub->height())));
+        }
     }
     w->show();
     sub->show();

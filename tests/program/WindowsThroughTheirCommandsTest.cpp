@@ -1,12 +1,17 @@
 // Every window the main window opens, opened through its menu command in a main window of
-// 1366 x 768 over a small college: a window inside the work area opens at least at its minimum
-// size and wholly inside the area; every window, on every tab, shows its texts whole.
+// 1366 x 768 over a small college: a window inside the work area opens wholly inside the area, at
+// the size it is made to open at (as much of it as the area holds) and never below its minimum;
+// every window, on every tab, shows its texts whole.
 
 #include "CollegeTest.h"
 #include "ProgramServices.h"
 #include "WholeTexts.h"
 
+#include "admission/BrowseStudentDialog.h"
 #include "common/ShellOpen.h"
+#include "maintenance/PortalForm.h"
+#include "maintenance/PortalWindow.h"
+#include "platform/runtime/UserStore.h"
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 
@@ -14,11 +19,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -46,23 +53,30 @@ protected:
         db().execScript(QStringLiteral(
             "INSERT INTO Schemes (Course, SCH, Code, Com, Intake) VALUES ('Science', 3, '28293032', 'PCMB', 120);"
             "INSERT INTO Schemes (Course, SCH, Code, Com, Intake) VALUES ('Commerce', 2, '22232425', 'BAES', 80);"
+            "INSERT INTO Schemes (Course, SCH, Code, Com, Intake) VALUES ('Commerce', 2, '21062422', 'BEBA', 80);"
             "INSERT INTO iao (AccYear, ma) VALUES ('2016-17', 0), ('2016-17', 1);"));
         const struct {
             int sid;
             const char* name;
             int core;
+            const char* lang;
             const char* comb;
             const char* cls;
+            const char* dob;
         } students[] = {
-            {11, "ANAND KUMAR SHIVAPPA", 3, "28293032", "1-A"},
-            {12, "BHAVYA", 3, "28293032", "1-A"},
-            {15, "ESHWAR", 2, "22232425", "1-C"},
+            {11, "ANAND KUMAR SHIVAPPA", 3, "0102", "28293032", "1-A", "2000-12-27"},
+            {12, "BHAVYA", 3, "0102", "28293032", "1-A", "2000-12-27"},
+            {15, "ESHWAR", 2, "0102", "22232425", "1-C", "2000-12-27"},
+            // The longest values of a transfer certificate: the date of birth in words, the
+            // languages and the longest combination of the college.
+            {16, "FATHIMA ZOHRA", 2, "1504", "21062422", "1-C", "1977-09-27"},
         };
         for (const auto& s : students) {
             db().exec(QStringLiteral("INSERT INTO Students (ID, sid, Name, fName, Core, Lang, Comb, AdmitDate, AdmitNo, ext, "
-                                     "Sex, pPhone, DOB) VALUES (?, ?, ?, ?, ?, '0102', ?, '2016-06-01', ?, 0, 1, '9845000011', '2000-12-27')"),
+                                     "Sex, pPhone, DOB) VALUES (?, ?, ?, ?, ?, ?, ?, '2016-06-01', ?, 0, 1, '9845000011', ?)"),
                       {s.sid, s.sid, QString::fromLatin1(s.name), QStringLiteral("FATHER OF ") + QString::fromLatin1(s.name),
-                       s.core, QString::fromLatin1(s.comb), QString::number(s.sid)});
+                       s.core, QString::fromLatin1(s.lang), QString::fromLatin1(s.comb), QString::number(s.sid),
+                       QString::fromLatin1(s.dob)});
             db().exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo, Status) VALUES "
                                      "('2016-17', ?, ?, ?, 'Admitted')"),
                       {s.sid, QString::fromLatin1(s.cls), s.sid});
@@ -70,6 +84,17 @@ protected:
         app_.gUserId = db().scalar(QStringLiteral("SELECT ID FROM mastar")).toInt();
         mainWindowServices() = MainWindowServices{};
         RegisterProgramServices();
+        // Each window as it is made, with the size it is made to open at: its own size when it
+        // gives itself one, otherwise the size its layout asks for.
+        for (auto it = mainWindowServices().windows.begin(); it != mainWindowServices().windows.end(); ++it)
+            it.value() = [this, make = it.value()](AppState& state, QWidget* parent) {
+                QWidget* w = make(state, parent);
+                if (w) madeSizes_.insert(w, w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint());
+                return w;
+            };
+        // The portal window's plugin from the build, on a page of its own.
+        SetPortalPluginFolder(testing_support::builtProgramFolder());
+        settings::setText(QLatin1String(PortalLocalPageSettingName), QStringLiteral("about:blank"));
         setShellOpener([](const ShellRequest&) { return 42; });
         mdiMain::setQuitHandler([] {});
     }
@@ -78,6 +103,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         mainWindowServices() = MainWindowServices{};
         setShellOpener(nullptr);
+        setStudentPicker(nullptr);
         mdiMain::setQuitHandler(nullptr);
     }
 
@@ -90,7 +116,7 @@ protected:
         return *window_;
     }
 
-    // What one window shows wrong: its placing in the work area and its cut texts.
+    // What one window shows wrong: its placing and size in the work area and its cut texts.
     QStringList faultsOf(QWidget* w, QMdiSubWindow* sub) {
         QStringList faults;
         if (sub) {
@@ -99,6 +125,14 @@ protected:
                 faults << QStringLiteral("lies outside the work area: %1,%2 %3 x %4 in %5 x %6")
                               .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
                               .arg(area.width()).arg(area.height());
+            // The size it is made to open at, as far as the work area holds it with the frame.
+            if (const auto made = madeSizes_.constFind(w); made != madeSizes_.constEnd()) {
+                const QSize room = area.size() - (sub->size() - w->size());
+                const QSize expected = made->boundedTo(room);
+                if (w->width() < expected.width() || w->height() < expected.height())
+                    faults << QStringLiteral("opens at %1 x %2, made to open at %3 x %4")
+                                  .arg(w->width()).arg(w->height()).arg(made->width()).arg(made->height());
+            }
             // Its minimum (a window of fixed size has its own), and never a bare title bar.
             const bool fixed = w->minimumSize() == w->maximumSize();
             const QSize least = (fixed ? w->minimumSize() : w->minimumSize().expandedTo(w->minimumSizeHint()))
@@ -107,7 +141,7 @@ protected:
                 faults << QStringLiteral("opens at %1 x %2, below %3 x %4")
                               .arg(w->width()).arg(w->height()).arg(least.width()).arg(least.height());
         }
-        faults << testing_support::CutTextsOnEveryTab(w);
+        faults << testing_support::CutTextsOnEveryTab(w, rulesFor(w));
         return faults;
     }
 
@@ -153,11 +187,21 @@ protected:
         return nullptr;
     }
 
+    // The transfer certificate's boxes may take the width their values need: none of them may
+    // lean on its tool tip.
+    static testing_support::WholeTextRules rulesFor(const QWidget* w) {
+        testing_support::WholeTextRules rules;
+        if (w->objectName() == QLatin1String("frmTCIssueReg")) rules.toolTipShowsValue = false;
+        return rules;
+    }
+    QMdiSubWindow* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+
     QPointer<mdiMain> window_;
+    QHash<const QWidget*, QSize> madeSizes_;
 };
 
-// Every command that opens a window; the portal window (System > Submit Student Data) lives in a
-// plugin beside the installed program and is checked by its own tests.
+// Every command that opens a window, the portal window's (System > Submit Student Data) from its
+// plugin in the build.
 TEST_F(WindowsThroughTheirCommands, OpenWholeAndInsideTheWorkArea) {
     mdiMain& main = mainWindow();
     const char* commands[] = {
@@ -166,6 +210,7 @@ TEST_F(WindowsThroughTheirCommands, OpenWholeAndInsideTheWorkArea) {
         "mnuExamTT",     "mnuRepKeyList",   "mnuAttendanceRep", "mnuRepMarks", "mnuRepResultSheet", "mnuRepProgress",
         "mnuExApStat",   "mnuRepStudent",   "mnuHallTicket", "mnuRepAddressLabel", "mnuRepAdmAbs", "mnuICard",
         "mnuStaffReg",   "mnuSMSCenter",    "mnuSMSSend",    "mnuAbout",       "mnuServerUpload", "mnuUpdate",
+        "mnuSubmit",
     };
     QStringList faults;
     for (const char* name : commands) {
@@ -184,6 +229,25 @@ TEST_F(WindowsThroughTheirCommands, OpenWholeAndInsideTheWorkArea) {
 TEST_F(WindowsThroughTheirCommands, PanelsAndWindowsOpenedFromOtherWindows) {
     mdiMain& main = mainWindow();
     QStringList faults;
+
+    // TC Register > New TC: the transfer certificate window.
+    main.item(QStringLiteral("mnuTCReg"))->trigger();
+    QWidget* register_ = openWindow("frmTCReg");
+    ASSERT_NE(register_, nullptr);
+    auto* newTC = register_->findChild<QPushButton*>(QStringLiteral("cmdNewTC"));
+    ASSERT_NE(newTC, nullptr);
+    faults << openAndCheck(QStringLiteral("New TC"), [newTC] { newTC->click(); });
+    // A student with the longest values, of the college's longest combination, chosen through
+    // the picker beside the name.
+    QWidget* certificate = openWindow("frmTCIssueReg");
+    ASSERT_NE(certificate, nullptr);
+    setStudentPicker([](AppState&, bool, QWidget*) { return 16; });
+    certificate->findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(certificate->findChild<QLineEdit*>(QStringLiteral("txtSubjects"))->text(),
+              QStringLiteral("Business Studies, Economics, Basic Mathematics, Accountancy"));
+    for (const QString& f : faultsOf(certificate, frameOf(certificate))) faults << QStringLiteral("New TC, a student: ") + f;
+    closeAll();
 
     // Settings > Courses > New Course on an empty course list.
     db().exec(QStringLiteral("DELETE FROM Schemes"));
@@ -213,14 +277,6 @@ TEST_F(WindowsThroughTheirCommands, PanelsAndWindowsOpenedFromOtherWindows) {
     for (const QString& f : testing_support::CutTexts(keyList)) faults << QStringLiteral("Export to Excel: ") + f;
     closeAll();
 
-    // TC Register > New TC: the transfer certificate window.
-    main.item(QStringLiteral("mnuTCReg"))->trigger();
-    QWidget* register_ = openWindow("frmTCReg");
-    ASSERT_NE(register_, nullptr);
-    auto* newTC = register_->findChild<QPushButton*>(QStringLiteral("cmdNewTC"));
-    ASSERT_NE(newTC, nullptr);
-    faults << openAndCheck(QStringLiteral("New TC"), [newTC] { newTC->click(); });
-    closeAll();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 

@@ -429,7 +429,8 @@ TEST_F(TCIssueWindowTest, LongEntriesStayReadableAtTheDefaultSize) {
 TEST_F(TCIssueWindowTest, EveryCaptionAndEntryShowsWholeAtTheDefaultSize) {
     addLockedCertificate(kRavi);
     open(kRavi);
-    EXPECT_EQ(testing_support::CutTexts(window_), QStringList());
+    // The boxes are as wide as their values need: none leans on its tool tip.
+    EXPECT_EQ(testing_support::CutTexts(window_, {.toolTipShowsValue = false}).join(u'\n').toStdString(), "");
 }
 
 }  // namespace tc_issue_window_test

@@ -1,6 +1,7 @@
 #include "WholeTexts.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -154,8 +155,9 @@ void checkCombo(const QComboBox* combo, QStringList& cuts) {
         cuts << QStringLiteral("%1: '%2' needs %3 px, has %4").arg(nameOf(combo), longest).arg(needed).arg(combo->width());
 }
 
-// A value box: its text whole in the box, or readable whole in its tool tip.
-void checkLineEdit(const QLineEdit* edit, QStringList& cuts) {
+// A value box: its text whole in the box, or (where the rules allow it) readable whole in its
+// tool tip.
+void checkLineEdit(const QLineEdit* edit, const WholeTextRules& rules, QStringList& cuts) {
     const QFontMetrics fm(edit->font());
     if (edit->height() < fm.height())
         cuts << QStringLiteral("%1: %2 px high for its font of %3 px").arg(nameOf(edit)).arg(edit->height()).arg(fm.height());
@@ -174,7 +176,7 @@ void checkLineEdit(const QLineEdit* edit, QStringList& cuts) {
     const QWidget* owner = edit->parentWidget();
     const bool inBox = qobject_cast<const QComboBox*>(owner) || qobject_cast<const QAbstractSpinBox*>(owner);
     const QString tip = (inBox ? owner : edit)->toolTip();
-    if (tip.contains(text)) return;
+    if (rules.toolTipShowsValue && tip.contains(text)) return;
     cuts << QStringLiteral("%1: '%2' needs %3 px, has %4").arg(nameOf(inBox ? owner : edit), text.left(40)).arg(needed).arg(room);
 }
 
@@ -190,9 +192,41 @@ void checkViewPlace(const QAbstractItemView* view, QStringList& cuts) {
         cuts << QStringLiteral("%1: rows %2 px high for its font of %3 px").arg(nameOf(view)).arg(row.height()).arg(needed);
 }
 
+// Where a control lies along one direction of a scrolling panel's visible part.
+enum class Reach { Inside, Across, Outside };
+Reach reachAlong(int first, int last, int shownFirst, int shownLast) {
+    if (first >= shownFirst && last <= shownLast) return Reach::Inside;
+    if (last < shownFirst || first > shownLast) return Reach::Outside;
+    return Reach::Across;
+}
+
+// A control inside a scrolling panel (of the window itself): wholly in the panel's visible part,
+// or wholly out of it in a direction whose scroll bar is shown. The edge of the visible part
+// running through it cuts it, and so does lying where no shown scroll bar leads.
+void checkInView(const QWidget* w, const QWidget* window, QStringList& cuts) {
+    // The text part of a drop-down list or spin box goes with its owner.
+    if (qobject_cast<const QComboBox*>(w->parentWidget()) || qobject_cast<const QAbstractSpinBox*>(w->parentWidget())) return;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+        if (!area || area->viewport() != p) continue;
+        const QRect shown = p->rect();
+        const QRect at(w->mapTo(p, QPoint(0, 0)), w->size());
+        const Reach across = reachAlong(at.left(), at.right(), shown.left(), shown.right());
+        const Reach down = reachAlong(at.top(), at.bottom(), shown.top(), shown.bottom());
+        const bool cut = across == Reach::Across || down == Reach::Across ||
+                         (across == Reach::Outside && !area->horizontalScrollBar()->isVisible()) ||
+                         (down == Reach::Outside && !area->verticalScrollBar()->isVisible());
+        if (cut)
+            cuts << QStringLiteral("%1: reaches past the visible part of %2 (%3,%4 %5 x %6 in %7 x %8)")
+                        .arg(nameOf(w), nameOf(area))
+                        .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                        .arg(shown.width()).arg(shown.height());
+    }
+}
+
 }  // namespace
 
-QStringList CutTexts(QWidget* window) {
+QStringList CutTexts(QWidget* window, const WholeTextRules& rules) {
     QStringList cuts;
     // The title bar: the caption beside the frame's three buttons.
     // A window inside the main window's work area has its title on its frame.
@@ -205,11 +239,15 @@ QStringList CutTexts(QWidget* window) {
     }
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window)) continue;
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w) ||
+            qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+            qobject_cast<QAbstractItemView*>(w))
+            checkInView(w, window, cuts);
         if (auto* label = qobject_cast<QLabel*>(w)) checkLabel(label, cuts);
         else if (auto* button = qobject_cast<QAbstractButton*>(w)) checkButton(button, cuts);
         else if (auto* bar = qobject_cast<QTabBar*>(w)) checkTabs(bar, cuts);
         else if (auto* combo = qobject_cast<QComboBox*>(w)) checkCombo(combo, cuts);
-        else if (auto* edit = qobject_cast<QLineEdit*>(w)) checkLineEdit(edit, cuts);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w)) checkLineEdit(edit, rules, cuts);
         else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !qobject_cast<QComboBox*>(view->parentWidget()) &&
                                                                    view->window() == window->window()) {
             checkColumns(view, cuts);
@@ -219,8 +257,8 @@ QStringList CutTexts(QWidget* window) {
     return cuts;
 }
 
-QStringList CutTextsOnEveryTab(QWidget* window) {
-    QStringList cuts = CutTexts(window);
+QStringList CutTextsOnEveryTab(QWidget* window, const WholeTextRules& rules) {
+    QStringList cuts = CutTexts(window, rules);
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         const int current = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i) {
@@ -228,7 +266,7 @@ QStringList CutTextsOnEveryTab(QWidget* window) {
             tabs->setCurrentIndex(i);
             // The page laid out as the user sees it (views lay out their items when shown).
             QCoreApplication::processEvents();
-            for (const QString& cut : CutTexts(tabs->widget(i)))
+            for (const QString& cut : CutTexts(tabs->widget(i), rules))
                 if (!cuts.contains(cut)) cuts << cut;
         }
         tabs->setCurrentIndex(current);

@@ -3,9 +3,11 @@
 // box and tab caption fits its widget, every tab is reachable without the tab bar's arrows, every
 // column of a list or grid is as wide as its longest entry and its heading, a list or grid opens
 // at its first column with rows as high as its font, drop-down lists and value boxes are as high
-// as their font, the text of a value box (read-only too) fits it or is whole in its tool tip, and
-// the title fits the title bar (that of the frame, for a window inside the main window). The cuts are returned as readable lines ("lblName: 'Name of the colle' ..."),
-// so a failing test says what to widen.
+// as their font, the text of a value box (read-only too) fits it or is whole in its tool tip, no
+// control inside a scrolling panel reaches past the panel's visible part (one wholly scrolled out
+// of view along a shown scroll bar is reached by scrolling), and the title fits the title bar
+// (that of the frame, for a window inside the main window). The cuts are returned as readable
+// lines ("lblName: 'Name of the colle' ..."), so a failing test says what to widen.
 
 #include <QStringList>
 
@@ -13,9 +15,15 @@ class QWidget;
 
 namespace testing_support {
 
-QStringList CutTexts(QWidget* window);
+struct WholeTextRules {
+    // Whether a value box too narrow for its text counts as whole when its tool tip gives the
+    // text whole (a box whose width is fixed by the window's design).
+    bool toolTipShowsValue = true;
+};
+
+QStringList CutTexts(QWidget* window, const WholeTextRules& rules = {});
 
 // CutTexts for every page of every tab widget of the window in turn (each made current).
-QStringList CutTextsOnEveryTab(QWidget* window);
+QStringList CutTextsOnEveryTab(QWidget* window, const WholeTextRules& rules = {});
 
 }  // namespace testing_support
