@@ -4,6 +4,7 @@
 #include "messaging/AtAnswers.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/WindowActivation.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -182,6 +182,7 @@ frmSMSMessenger::frmSMSMessenger(AppState& app, QWidget* parent)
     connect(cmdPause_, &QPushButton::clicked, this, &frmSMSMessenger::Pause);
     connect(cmdExit_, &QPushButton::clicked, this, &frmSMSMessenger::Quit);
     connect(tmrAnim_, &QTimer::timeout, this, &frmSMSMessenger::Animate);
+    ui::onActivation(this, [this] { activated(); });
 
     Load();
 }
@@ -583,21 +584,6 @@ void frmSMSMessenger::Animate() {
 }
 
 // ---- window events --------------------------------------------------------------------------
-
-bool frmSMSMessenger::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) activated();
-    return QWidget::event(e);
-}
-
-void frmSMSMessenger::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    // Inside the main window it is the frame around the window that becomes active; no
-    // WindowActivate reaches the window then.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame != watchedFrame_) {
-        watchedFrame_ = frame;
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmSMSMessenger::activated);
-    }
-}
 
 void frmSMSMessenger::activated() {
     // Several signs of one activation (the frame's and the window's) give one search.

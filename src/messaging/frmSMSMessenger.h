@@ -8,7 +8,6 @@
 #include "messaging/ModemDialogue.h"
 #include "messaging/Outbox.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -47,8 +46,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     enum class Busy { Idle, Searching, Status, Running };
@@ -91,7 +88,6 @@ private:
     Busy busy_ = Busy::Idle;
     bool ignoreActivation_ = false;
     bool activationQueued_ = false;
-    QPointer<QWidget> watchedFrame_;
     bool refreshAfterRun_ = false;
     bool reloadAfterRun_ = false;
     bool resumeAfterRun_ = false;

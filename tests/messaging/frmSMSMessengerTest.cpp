@@ -240,6 +240,37 @@ TEST_F(MessengerTest, InsideTheMainWindowEachActivationWithAnEmptyListSearches) 
     EXPECT_EQ(identifications(), 2);
 }
 
+// After sign-in the main window has long been the active window when a hand-over opens the sender
+// in it: the sender's own showing inside its frame is the activation, and it searches once with no
+// button pressed.
+TEST_F(MessengerTest, HandedOverToAnActiveMainWindowItSearchesOnce) {
+    queue(QStringLiteral("9876543210"), QStringLiteral("a"));
+    app_.gMessengerOpen = false;
+    messaging_test::MainWindowWithSender main(app_, folders_.root(), QStringLiteral("frmOther"),
+                                              [](AppState&, QWidget* parent) -> QWidget* { return new QWidget(parent); });
+    main->activateWindow();
+    ASSERT_EVENTUALLY_TRUE(main->isActiveWindow(), 5000);
+    main.settle();
+    scriptWorkingModem(modemA_, "WAVECOM MODEM");
+    settings::setText(QStringLiteral("COM3"), modemA_.portPath());
+
+    HandOverToModemSender(app_);
+    window_ = frmSMSMessenger::openInstance();
+    ASSERT_NE(window_, nullptr);
+    EXPECT_EQ(main.front(), window_.data());
+    auto* list = child<QComboBox>("lstModems");
+    ASSERT_EVENTUALLY_EQ(list->count(), 1, 10000);
+    waitIdle();
+    testing_support::WaitFor([] { return false; }, 3 * kWindowSecond);  // a second search would have begun
+    waitIdle();
+    int identifications = 0;
+    for (const QByteArray& c : modemA_.received()) identifications += c.trimmed() == "AT" ? 1 : 0;
+    EXPECT_EQ(identifications, 1);
+    EXPECT_EQ(list->currentText(), QStringLiteral("COM3: WAVECOM MODEM"));
+    EXPECT_TRUE(child<QPushButton>("cmdSend")->isEnabled());
+    EXPECT_TRUE(main->isActiveWindow());
+}
+
 class SendRunTest : public MessengerTest {
 protected:
     void SetUp() override {
