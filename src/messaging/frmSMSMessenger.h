@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -57,10 +58,17 @@ private:
     void endSearch();
     void Status();
     void endStatus();
+    // How a message ended.
+    struct MessageOutcome {
+        QString status;                       // written into the row; empty: the row stays waiting
+        bool endsRun = false;                 // the modem's answer ends the run
+        std::optional<QString> headerAnswer;  // no prompt came: this answer is reported in a box
+    };
     void SendRun();
     void sendRow();
-    void markRow(const outbox::Message& row, const QString& status, bool sent);
-    void rowDone();
+    void sendMessage(const outbox::Message& row);
+    void messageDone(const outbox::Message& row, const MessageOutcome& outcome);
+    void rowDone(bool endsRun);
     void endRun();
     void finishRun();  // the run's end without what follows it (closing or the next task)
     void Pause();
