@@ -12,6 +12,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/WindowActivation.h"
 #include "shell/MainWindowServices.h"
 #include "shell/YearMenus.h"
 #include "shell/mdiMain.h"
@@ -26,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -58,6 +58,7 @@ frmStudents::frmStudents(AppState& app, QWidget* parent)
     wireCommands();
     wireEntry();
     load();
+    ui::onActivation(this, [this] { activate(); });
 }
 
 frmStudents::~frmStudents() = default;
@@ -171,23 +172,12 @@ void frmStudents::activate() {
 
 void frmStudents::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Inside the main window the frame around the window is what becomes active.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame != watchedFrame_) {
-        watchedFrame_ = frame;
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { activate(); });
-    }
     activate();
 }
 
 void frmStudents::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) activate();
-}
-
-bool frmStudents::event(QEvent* event) {
-    // Inside the main window the frame is activated, not the window itself.
-    if (event->type() == QEvent::WindowActivate) activate();
-    return QWidget::event(event);
 }
 
 void frmStudents::keyPressEvent(QKeyEvent* event) {

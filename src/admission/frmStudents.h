@@ -77,7 +77,6 @@ public:
     Q_INVOKABLE void studentsChanged();
 
 protected:
-    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -158,7 +157,6 @@ private:
     bool listGuard_ = false;
     bool pendingSet_ = false;
     qint32 shownId_ = 0;
-    QObject* watchedFrame_ = nullptr;
     QHash<QObject*, std::function<void()>> enterChain_;
     QSet<QObject*> dropDownLists_;
 

@@ -4,6 +4,7 @@
 #include "messaging/AtAnswers.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/WindowActivation.h"
 #include "shell/mdiMain.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -182,6 +182,7 @@ frmSMSMessenger::frmSMSMessenger(AppState& app, QWidget* parent)
     connect(cmdPause_, &QPushButton::clicked, this, &frmSMSMessenger::Pause);
     connect(cmdExit_, &QPushButton::clicked, this, &frmSMSMessenger::Quit);
     connect(tmrAnim_, &QTimer::timeout, this, &frmSMSMessenger::Animate);
+    ui::onActivation(this, [this] { activated(); });
 
     Load();
 }
@@ -484,12 +485,20 @@ void frmSMSMessenger::sendRow() {
     }
     // From here until its status is stored the database stays open.
     currentMessage_.emplace(app_);
-    const outbox::Message row = rsOutbox_[current_];
     setRunStatus(static_cast<int>(current_ + 1), false);
+    sendMessage(rsOutbox_[current_]);
+}
+
+// ---- the current message: from its header to its outcome written ------------------------------
+// Every way through it ends in messageDone, once. Pause, Quit and the close box only set their
+// tags meanwhile; the run looks at them after the outcome is written. Each answer is bounded by
+// the dialogue (a few steps, or WaitResponse's rounds), so the message ends in bounded time.
+
+void frmSMSMessenger::sendMessage(const outbox::Message& row) {
     const auto number = at::HeaderNumber(row.ge);
     if (!number) {
         Log(QStringLiteral("Message %1 not sent: its number holds a quotation mark or a control character").arg(row.id));
-        markRow(row, outbox::kFailed, false);
+        messageDone(row, {outbox::kFailed, false, {}});
         return;
     }
     dialogue_->Exchange(QStringLiteral("AT+CMGS=\"") + *number + u'"' + at::kCr, [this, row](const QString& answer) {
@@ -497,61 +506,57 @@ void frmSMSMessenger::sendRow() {
             dialogue_->SendCommand(at::MessageBody(row.suddi) + QChar(at::kCtrlZ));
             dialogue_->WaitResponse([this, row](bool ok, const QString& response) {
                 if (!ok) dialogue_->ReportError(response, false);
-                if (dialogue_->answerEndless()) {
-                    // Whether the text went out cannot be told: the row stays waiting.
-                    endRun();
-                    return;
-                }
-                markRow(row, ok ? outbox::kSent : outbox::kFailed, ok);
+                // An answer without end is a failure like silence, but the modem is not fit to
+                // go on with: the run ends after the row is marked.
+                messageDone(row, {ok ? outbox::kSent : outbox::kFailed, dialogue_->answerEndless(), {}});
             });
             return;
         }
-        // An explicit refusal of the number fails the row, so the next run goes on with the next
-        // one; silence or an answer without end (a modem fault) keeps it waiting.
-        bool stored = true;
-        if (at::IsAnyError(answer)) {
-            try {
-                stored = outbox::SetMessageStatus(app_.db(), row.id, outbox::kFailed);
-            } catch (const db::Error&) {
-                stored = false;
-            }
-            if (stored) {
-                ++FailedCount;
-                ++current_;
-            }
-        }
-        dialogue_->ReportError(answer, true);
-        if (!stored) showCritical(QStringLiteral("The status of message %1 could not be stored").arg(row.id));
-        endRun();
+        // No prompt: the run ends. An explicit refusal of the number fails the row, so the next
+        // run goes on with the next one; silence or an answer without end (a modem fault) keeps
+        // it waiting, as no text went out.
+        messageDone(row, {at::IsAnyError(answer) ? outbox::kFailed : QString(), true, answer});
     });
 }
 
-void frmSMSMessenger::markRow(const outbox::Message& row, const QString& status, bool sent) {
+void frmSMSMessenger::messageDone(const outbox::Message& row, const MessageOutcome& outcome) {
     QString failure;
-    try {
-        if (!outbox::SetMessageStatus(app_.db(), row.id, status))
-            failure = QStringLiteral("The status of message %1 could not be stored").arg(row.id);
-    } catch (const db::Error& e) {
-        failure = e.message();
+    if (!outcome.status.isEmpty()) {
+        try {
+            if (!outbox::SetMessageStatus(app_.db(), row.id, outcome.status))
+                failure = QStringLiteral("The status of message %1 could not be stored").arg(row.id);
+        } catch (const db::Error& e) {
+            failure = e.message();
+        }
     }
-    if (!failure.isEmpty()) {
-        showCritical(failure);
+    // The current message ends here; what follows belongs to the run.
+    currentMessage_.reset();
+    const bool marked = !outcome.status.isEmpty() && failure.isEmpty();
+    if (marked) {
+        if (outcome.status == outbox::kSent)
+            ++SentCount;
+        else
+            ++FailedCount;
+    }
+    if (outcome.headerAnswer) dialogue_->ReportError(*outcome.headerAnswer, true);
+    if (!failure.isEmpty()) showCritical(failure);
+    if (!marked || outcome.headerAnswer) {
+        if (marked) ++current_;
         endRun();
         return;
     }
-    if (sent)
-        ++SentCount;
-    else
-        ++FailedCount;
-    rowDone();
+    rowDone(outcome.endsRun);
 }
 
-void frmSMSMessenger::rowDone() {
-    currentMessage_.reset();
+void frmSMSMessenger::rowDone(bool endsRun) {
     prgSMS_->setValue(static_cast<int>(current_ + 1));
     setRunStatus(static_cast<int>(current_ + 1), true);
     ++current_;
-    if (tag(cmdPause_) == QLatin1String("1")) {
+    if (endsRun) {
+        endRun();
+        return;
+    }
+    if (tag(cmdPause_) == QLatin1String("1") || tag(cmdExit_) == QLatin1String("1")) {
         setTag(cmdSend_, QStringLiteral("1"));
         endRun();
         return;
@@ -561,6 +566,10 @@ void frmSMSMessenger::rowDone() {
 
 void frmSMSMessenger::endRun() {
     finishRun();
+    if (tag(cmdExit_) == QLatin1String("1")) {
+        close();
+        return;
+    }
     afterIdle();
 }
 
@@ -594,21 +603,6 @@ void frmSMSMessenger::Animate() {
 
 // ---- window events --------------------------------------------------------------------------
 
-bool frmSMSMessenger::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) activated();
-    return QWidget::event(e);
-}
-
-void frmSMSMessenger::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    // Inside the main window it is the frame around the window that becomes active; no
-    // WindowActivate reaches the window then.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame != watchedFrame_) {
-        watchedFrame_ = frame;
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmSMSMessenger::activated);
-    }
-}
-
 void frmSMSMessenger::activated() {
     // Several signs of one activation (the frame's and the window's) give one search.
     if (ignoreActivation_ || activationQueued_) return;
@@ -620,13 +614,12 @@ void frmSMSMessenger::activated() {
 }
 
 void frmSMSMessenger::closeEvent(QCloseEvent* e) {
-    // Quit and the close box stop a run at once, whatever the modem is doing: the message being
-    // sent stays waiting for the next run.
+    // Quit and the close box during a run take effect after the message being sent: the run
+    // closes the window in its end step.
     if (busy_ == Busy::Running) {
-        dialogue_->stop();
-        if (current_ < rsOutbox_.size())
-            Log(QStringLiteral("Stopped; message %1 stays waiting").arg(rsOutbox_[current_].id));
-        finishRun();
+        setTag(cmdExit_, QStringLiteral("1"));
+        e->ignore();
+        return;
     }
     if (busy_ != Busy::Idle) QApplication::restoreOverrideCursor();
     busy_ = Busy::Idle;

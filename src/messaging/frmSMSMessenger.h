@@ -9,7 +9,6 @@
 #include "messaging/ModemDialogue.h"
 #include "messaging/Outbox.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -49,8 +48,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     enum class Busy { Idle, Searching, Status, Running };
@@ -62,10 +59,17 @@ private:
     void endSearch();
     void Status();
     void endStatus();
+    // How a message ended.
+    struct MessageOutcome {
+        QString status;                       // written into the row; empty: the row stays waiting
+        bool endsRun = false;                 // the modem's answer ends the run
+        std::optional<QString> headerAnswer;  // no prompt came: this answer is reported in a box
+    };
     void SendRun();
     void sendRow();
-    void markRow(const outbox::Message& row, const QString& status, bool sent);
-    void rowDone();
+    void sendMessage(const outbox::Message& row);
+    void messageDone(const outbox::Message& row, const MessageOutcome& outcome);
+    void rowDone(bool endsRun);
     void endRun();
     void finishRun();  // the run's end without what follows it (closing or the next task)
     void Pause();
@@ -94,7 +98,6 @@ private:
     Busy busy_ = Busy::Idle;
     bool ignoreActivation_ = false;
     bool activationQueued_ = false;
-    QPointer<QWidget> watchedFrame_;
     bool refreshAfterRun_ = false;
     bool reloadAfterRun_ = false;
     bool resumeAfterRun_ = false;

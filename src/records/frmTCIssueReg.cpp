@@ -11,6 +11,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/ValueBoxWidth.h"
 #include "platform/ui/WholeTextTip.h"
+#include "platform/ui/WindowActivation.h"
 #include "reports/ReportLaunchers.h"
 #include "shell/mdiMain.h"
 
@@ -241,6 +242,7 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
     cmdReport_->setEnabled(false);
     cmdDuplicateTC_->setEnabled(false);
     Timer1_->start();
+    ui::onActivation(this, [this] { QMetaObject::invokeMethod(this, &frmTCIssueReg::Form_Activate, Qt::QueuedConnection); });
 }
 
 frmTCIssueReg::~frmTCIssueReg() = default;
@@ -384,19 +386,8 @@ void frmTCIssueReg::runLoad(qint32 studentId) {
     }
 }
 
-bool frmTCIssueReg::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) QMetaObject::invokeMethod(this, &frmTCIssueReg::Form_Activate, Qt::QueuedConnection);
-    return QWidget::event(e);
-}
-
 void frmTCIssueReg::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // Inside the main window the frame is what becomes active.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && !mdiHooked_) {
-        mdiHooked_ = true;
-        connect(frame, &QMdiSubWindow::aboutToActivate, this,
-                [this] { QMetaObject::invokeMethod(this, &frmTCIssueReg::Form_Activate, Qt::QueuedConnection); });
-    }
     QMetaObject::invokeMethod(this, &frmTCIssueReg::Form_Activate, Qt::QueuedConnection);
 }
 

@@ -72,7 +72,6 @@ public:
     records::TCEntries entries() const;
 
 protected:
-    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -97,7 +96,6 @@ private:
     bool changed_ = false;
     QString remembered_;
     QDate rememberedDate_;
-    bool mdiHooked_ = false;
 
     QLineEdit* txtTCNo_ = nullptr;
     QPushButton* cmdNewNumber_ = nullptr;

@@ -9,6 +9,7 @@
 #include "exams/ResultSheet.h"
 #include "exams/frmMarksRep.h"
 #include "messaging/frmSMSMessenger.h"
+#include "WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,6 +152,8 @@ TEST_F(MarksSmsWindowTest, MarksTextsAreQueuedOnceAndHandedToTheSender) {
     EXPECT_TRUE(pressedMeanwhile);
     EXPECT_TRUE(window_.isNull());
     EXPECT_TRUE(prompts_.shown().isEmpty());
+    // The sender, shown with no modem listed, searches the ports at once under its own hourglass.
+    ASSERT_EVENTUALLY_TRUE(sender() && !sender()->isBusy(), 10000);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // One text for the one student of 1-A with a mobile number, practical marks added in.

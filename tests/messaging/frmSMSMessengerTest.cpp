@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -20,7 +22,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -240,6 +244,37 @@ TEST_F(MessengerTest, InsideTheMainWindowEachActivationWithAnEmptyListSearches) 
     EXPECT_EQ(identifications(), 2);
 }
 
+// After sign-in the main window has long been the active window when a hand-over opens the sender
+// in it: the sender's own showing inside its frame is the activation, and it searches once with no
+// button pressed.
+TEST_F(MessengerTest, HandedOverToAnActiveMainWindowItSearchesOnce) {
+    queue(QStringLiteral("9876543210"), QStringLiteral("a"));
+    app_.gMessengerOpen = false;
+    messaging_test::MainWindowWithSender main(app_, folders_.root(), QStringLiteral("frmOther"),
+                                              [](AppState&, QWidget* parent) -> QWidget* { return new QWidget(parent); });
+    main->activateWindow();
+    ASSERT_EVENTUALLY_TRUE(main->isActiveWindow(), 5000);
+    main.settle();
+    scriptWorkingModem(modemA_, "WAVECOM MODEM");
+    settings::setText(QStringLiteral("COM3"), modemA_.portPath());
+
+    HandOverToModemSender(app_);
+    window_ = frmSMSMessenger::openInstance();
+    ASSERT_NE(window_, nullptr);
+    EXPECT_EQ(main.front(), window_.data());
+    auto* list = child<QComboBox>("lstModems");
+    ASSERT_EVENTUALLY_EQ(list->count(), 1, 10000);
+    waitIdle();
+    testing_support::WaitFor([] { return false; }, 3 * kWindowSecond);  // a second search would have begun
+    waitIdle();
+    int identifications = 0;
+    for (const QByteArray& c : modemA_.received()) identifications += c.trimmed() == "AT" ? 1 : 0;
+    EXPECT_EQ(identifications, 1);
+    EXPECT_EQ(list->currentText(), QStringLiteral("COM3: WAVECOM MODEM"));
+    EXPECT_TRUE(child<QPushButton>("cmdSend")->isEnabled());
+    EXPECT_TRUE(main->isActiveWindow());
+}
+
 class SendRunTest : public MessengerTest {
 protected:
     void SetUp() override {
@@ -377,7 +412,7 @@ TEST_F(SendRunTest, PauseThenResumeAndQuitMidRun) {
     send();
     EXPECT_EQ(stat(ids[2]), QStringLiteral("1"));
 
-    // Quit during a message: the window closes at once and the message stays waiting.
+    // Quit during a message: the message is finished and marked, then the window closes.
     const qint64 a = queue(QStringLiteral("9876543221"), QStringLiteral("slow"));
     const qint64 b = queue(QStringLiteral("9876543222"), QStringLiteral("never"));
     scriptSending(modemA_, "9876543221");
@@ -388,9 +423,11 @@ TEST_F(SendRunTest, PauseThenResumeAndQuitMidRun) {
     click("cmdSend");
     ASSERT_TRUE(QTest::qWaitFor([&] { return modemGot(modemA_, "slow"); }, 20000));
     click("cmdExit");
+    EXPECT_TRUE(window_->isBusy()) << "the run stopped before its message was finished";
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_.isNull(); }, 20000));
-    EXPECT_EQ(stat(a), QStringLiteral("0"));
+    EXPECT_EQ(stat(a), QStringLiteral("1"));
     EXPECT_EQ(stat(b), QStringLiteral("0"));
+    EXPECT_FALSE(modemGot(modemA_, "AT+CMGS=\"9876543222\""));
     EXPECT_FALSE(app_.gMessengerOpen);
 }
 
@@ -433,6 +470,78 @@ TEST_F(ClosingMidMessageTest, TheMessageInFlightIsMarkedAndNoOtherBegins) {
     EXPECT_FALSE(modemGot(modemA_, "AT+CMGS=\"9876543212\""));
 }
 
+// Quit, or the close box of the window's frame inside the main window, while the modem is still
+// answering a message's header or its text: the message is finished and marked sent, the rest
+// stays waiting, the window closes after it, and the next run sends the modem nothing more for it.
+TEST_F(SendRunTest, QuitDuringAMessageFinishesItFirst) {
+    struct Case {
+        const char* name;
+        bool duringTheHeader;  // else during the text's answer
+        bool closeBox;         // the frame's close box inside the main window; else Quit
+    };
+    const Case cases[] = {{"Quit, header", true, false}, {"close box, text", false, true}};
+    const auto count = [&](const QByteArray& command) {
+        int k = 0;
+        for (const QByteArray& r : modemA_.received()) k += r.startsWith(command) ? 1 : 0;
+        return k;
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("DELETE FROM SMSCenter"));
+        const QByteArray number = "98765400" + QByteArray::number(10 + ++n);
+        const QByteArray header = "AT+CMGS=\"" + number + "\"";
+        const QByteArray text = "text " + QByteArray::number(n);
+        const qint64 current = queue(QString::fromLatin1(number), QString::fromLatin1(text));
+        const qint64 next = queue(QStringLiteral("9876543299"), QStringLiteral("next"));
+        // The prompt comes in the header answer's second step, the text's OK after some rounds.
+        modemA_.answer(header, {{3 * kWindowSecond / 2, "\r\n> "}});
+        scriptSent(modemA_, text, c.duringTheHeader ? 0 : 5 * kWindowSecond / 2);
+        scriptSending(modemA_, "9876543299");
+        scriptSent(modemA_, "next");
+        std::optional<messaging_test::MainWindowWithSender> main;
+        if (c.closeBox) {
+            app_.gMessengerOpen = false;
+            main.emplace(app_, folders_.root(), QStringLiteral("frmOther"),
+                         [](AppState&, QWidget* parent) -> QWidget* { return new QWidget(parent); });
+            settings::setText(QStringLiteral("COM3"), modemA_.portPath());
+            HandOverToModemSender(app_);  // shown in a frame: it finds the modem and chooses it
+            window_ = frmSMSMessenger::openInstance();
+            ASSERT_NE(window_, nullptr);
+            ASSERT_EVENTUALLY_TRUE(child<QPushButton>("cmdSend")->isEnabled(), 20000);
+            waitIdle();
+        } else {
+            app_.gMessengerOpen = true;
+            openAndFind();
+        }
+        const int nextHeaders = count("AT+CMGS=\"9876543299\"");
+        click("cmdSend");
+        ASSERT_TRUE(testing_support::WaitFor([&] { return modemGot(modemA_, c.duringTheHeader ? header : text); }, 20000));
+        if (c.closeBox)
+            qobject_cast<QMdiSubWindow*>(window_->parentWidget())->close();
+        else
+            click("cmdExit");
+        EXPECT_TRUE(window_->isBusy()) << "the run stopped before its message was finished";
+        ASSERT_TRUE(testing_support::WaitFor([&] { return window_.isNull(); }, 20000));
+        EXPECT_EQ(stat(current), QStringLiteral("1"));
+        EXPECT_EQ(stat(next), QStringLiteral("0"));
+        EXPECT_EQ(count("AT+CMGS=\"9876543299\""), nextHeaders);
+        EXPECT_FALSE(app_.gMessengerOpen);
+        if (main) {
+            main->settle();
+            EXPECT_TRUE((*main)->mdiArea()->subWindowList().isEmpty()) << "the frame stays";
+            main.reset();
+        }
+
+        openAndFind();
+        send();
+        EXPECT_EQ(stat(next), QStringLiteral("1"));
+        EXPECT_EQ(count(header), 1);
+        EXPECT_EQ(count(text), 1);
+        delete window_.data();
+    }
+}
+
 // An answer without end: one line without CR LF at full speed, far past the length bound. (The
 // modem stops after 16 KB: what nobody reads any more must fit into the pseudo-terminal.)
 ScriptedModem::Answer endlessAnswer() {
@@ -441,7 +550,10 @@ ScriptedModem::Answer endlessAnswer() {
     return answer;
 }
 
-TEST_F(SendRunTest, AnEndlessAnswerEndsTheRunAndKeepsTheRowWaiting) {
+// An endless answer to the header keeps the row waiting (whether a prompt came cannot be told, so
+// no text went out); an endless answer to the text fails the row, which the next run leaves alone.
+// Either ends the run.
+TEST_F(SendRunTest, AnEndlessAnswerEndsTheRun) {
     scriptWorkingModem(modemB_, "WAVECOM");
     struct Case {
         const char* name;
@@ -471,7 +583,7 @@ TEST_F(SendRunTest, AnEndlessAnswerEndsTheRunAndKeepsTheRowWaiting) {
         click("cmdSend");
         ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, (modem::kAnswerStepBound + 8) * kWindowSecond));
         EXPECT_LT(clock.elapsed(), 4000);
-        EXPECT_EQ(stat(first), QStringLiteral("0"));
+        EXPECT_EQ(stat(first), c.toTheText ? QStringLiteral("3") : QStringLiteral("0"));
         EXPECT_EQ(stat(second), QStringLiteral("0"));
         EXPECT_FALSE(modemGot(*c.modem, "AT+CMGS=\"9876543212\""));
         if (c.toTheText) {
@@ -480,42 +592,70 @@ TEST_F(SendRunTest, AnEndlessAnswerEndsTheRunAndKeepsTheRowWaiting) {
             ASSERT_FALSE(prompts_.shown().isEmpty());
             EXPECT_EQ(prompts_.last().text, QStringLiteral("The answer from the phone does not end"));
         }
+
+        // The next run, with the modem well again: a failed row is not sent again, a waiting one is.
+        scriptSending(*c.modem, "9876543211");
+        scriptSent(*c.modem, "one");
+        emit child<QComboBox>("lstModems")->activated(0);  // chosen again: Send enabled
+        waitIdle();
+        send();
+        int headers = 0;
+        for (const QByteArray& r : c.modem->received()) headers += r.startsWith("AT+CMGS=\"9876543211\"") ? 1 : 0;
+        EXPECT_EQ(headers, c.toTheText ? 1 : 2);
+        EXPECT_EQ(stat(first), c.toTheText ? QStringLiteral("3") : QStringLiteral("1"));
+        EXPECT_EQ(stat(second), QStringLiteral("1"));
     }
 }
 
-TEST_F(SendRunTest, QuitAndTheCloseBoxStopARunAtOnce) {
+// Quit and the close box while the text's answer does not end, or never comes: the window waits
+// for the answer's bound, marks the message failed and closes. The bounds: the steps of an answer
+// that keeps coming, or the five rounds of a modem that says nothing.
+TEST_F(SendRunTest, QuitAndTheCloseBoxWaitForTheAnswersBound) {
     scriptWorkingModem(modemB_, "WAVECOM");
-    // The text's answer comes slowly and never ends: without a stop, the run would go on for
-    // the step bound.
     ScriptedModem::Answer slow;
     for (int i = 0; i < 120; ++i) slow.push_back({kWindowSecond / 4, "0123456789ABCDEF"});
     struct Case {
         const char* name;
         ScriptedModem* modem;
-        std::function<void(frmSMSMessenger*)> stop;
+        bool silent;  // else the slow answer that never ends
+        bool closeBox;
+        int boundSeconds;
     };
     const Case cases[] = {
-        {"Quit", &modemA_, [this](frmSMSMessenger*) { click("cmdExit"); }},
-        {"close box", &modemB_, [](frmSMSMessenger* w) { w->close(); }},
+        {"Quit, silent modem", &modemB_, true, false, 5 * 3 + 2},
+        {"Quit, endless answer", &modemA_, false, false, modem::kAnswerStepBound + 2},
+        {"close box, endless answer", &modemB_, false, true, modem::kAnswerStepBound + 2},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings::setText(QStringLiteral("COM3"), c.modem->portPath());
-        const qint64 id = queue(QStringLiteral("9876543231"), QStringLiteral("slow"));
+        const QByteArray text = "slow " + QByteArray::number(++n);
+        const qint64 id = queue(QStringLiteral("9876543231"), QString::fromLatin1(text));
+        const qint64 rest = queue(QStringLiteral("9876543232"), QStringLiteral("rest"));
         scriptSending(*c.modem, "9876543231");
-        c.modem->answer("slow", slow);
+        if (!c.silent) c.modem->answer(text, slow);
         app_.gMessengerOpen = true;
         openAndFind();
+        c.modem->setEcho(!c.silent);  // silent: the prompt alone, then nothing at all
         click("cmdSend");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return modemGot(*c.modem, "slow"); }, 20000));
-        QTest::qWait(kWindowSecond);
+        ASSERT_TRUE(testing_support::WaitFor([&] { return modemGot(*c.modem, text); }, 20000));
         QElapsedTimer clock;
         clock.start();
-        c.stop(window_.data());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window_.isNull(); }, 20000));
-        EXPECT_LT(clock.elapsed(), 2 * kWindowSecond);
-        EXPECT_EQ(stat(id), QStringLiteral("0"));
+        if (c.closeBox)
+            window_->close();
+        else
+            click("cmdExit");
+        EXPECT_TRUE(window_->isBusy()) << "the run stopped before its message was finished";
+        ASSERT_TRUE(testing_support::WaitFor([&] { return window_.isNull(); }, 20000));
+        EXPECT_LT(clock.elapsed(), c.boundSeconds * kWindowSecond);
+        std::printf("[          ] %s: closed %lld ms after the stop (a second of %d ms)\n", c.name,
+                    static_cast<long long>(clock.elapsed()), kWindowSecond);
+        EXPECT_EQ(stat(id), QStringLiteral("3"));
+        EXPECT_EQ(stat(rest), QStringLiteral("0"));
+        EXPECT_FALSE(modemGot(*c.modem, "AT+CMGS=\"9876543232\""));
         EXPECT_FALSE(app_.gMessengerOpen);
+        c.modem->setEcho(true);
         db().exec(QStringLiteral("DELETE FROM SMSCenter"));
     }
 }
