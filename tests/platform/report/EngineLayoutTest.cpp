@@ -184,7 +184,8 @@ TEST_F(EngineTest, ColumnsGrowingSideBySidePushByTheLargestAndALongWordBreaksInI
         r.setParameter(QStringLiteral("a"), a);
         r.setParameter(QStringLiteral("b"), b);
         QMap<QString, QRectF> at;
-        for (const report::PageItem& i : r.layout(*cn_).pages[0].items)
+        const report::PageModel model = r.layout(*cn_);
+        for (const report::PageItem& i : model.pages[0].items)
             if (!at.contains(i.object)) at.insert(i.object, i.rect);
         return at;
     };
