@@ -131,6 +131,14 @@ TEST_F(EngineTest, GrowingTextMakesItsSectionTaller) {
     EXPECT_GT(rowB, 12.0);
 }
 
+// Where each object of the first page stands, by name (its first instance).
+QMap<QString, QRectF> firstPlaces(const report::PageModel& model) {
+    QMap<QString, QRectF> at;
+    for (const report::PageItem& i : model.pages[0].items)
+        if (!at.contains(i.object)) at.insert(i.object, i.rect);
+    return at;
+}
+
 TEST_F(EngineTest, GrowingTextPushesDownWhatFollowsItAndNothingBeside) {
     const QString body = students() + QStringLiteral(R"(
       <section kind="PH" height="20">
@@ -145,11 +153,7 @@ TEST_F(EngineTest, GrowingTextPushesDownWhatFollowsItAndNothingBeside) {
     const auto rects = [&](const QString& address) {
         report::Report r = make(QStringLiteral("<parameters><parameter name=\"address\" type=\"text\"/></parameters>") + body);
         r.setParameter(QStringLiteral("address"), address);
-        QMap<QString, QRectF> at;
-        const report::PageModel model = r.layout(*cn_);
-        for (const report::PageItem& i : model.pages[0].items)
-            if (!at.contains(i.object)) at.insert(i.object, i.rect);
-        return at;
+        return firstPlaces(r.layout(*cn_));
     };
     const auto one = rects(QStringLiteral("Station Road"));
     const auto three = rects(QStringLiteral("Station Road\r\nNear Bus Stand\r\nChikkaballapura"));
@@ -183,11 +187,7 @@ TEST_F(EngineTest, ColumnsGrowingSideBySidePushByTheLargestAndALongWordBreaksInI
         report::Report r = make(body);
         r.setParameter(QStringLiteral("a"), a);
         r.setParameter(QStringLiteral("b"), b);
-        QMap<QString, QRectF> at;
-        const report::PageModel model = r.layout(*cn_);
-        for (const report::PageItem& i : model.pages[0].items)
-            if (!at.contains(i.object)) at.insert(i.object, i.rect);
-        return at;
+        return firstPlaces(r.layout(*cn_));
     };
     const auto plain = rects(QStringLiteral("One"), QStringLiteral("Two"));
     // A number of 25 characters without a space, and six lines beside it.
