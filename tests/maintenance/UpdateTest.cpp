@@ -239,8 +239,8 @@ TEST_F(UpdateWindowTest, TheDesktopStartsTheUpdaterForReal) {
     offer(QStringLiteral("/update.bin"), script, sha256Of(script));
     open();
     process()->click();
-    ASSERT_EVENTUALLY_TRUE(QFileInfo::exists(marker), 5000);
-    EXPECT_EQ(read(marker).trimmed(), QByteArray("started"));
+    // The shell makes the file before the updater's line is in it.
+    EXPECT_EVENTUALLY_EQ(read(marker).trimmed(), QByteArray("started"), 5000);
     EXPECT_EVENTUALLY_EQ(ended_, 1, 3000);
 }
 
