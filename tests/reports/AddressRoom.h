@@ -7,9 +7,6 @@
 
 #include "platform/report/PageModel.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QImage>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -20,18 +17,6 @@ inline const QString kCollegeAddress = QStringLiteral("Station Road\r\nNear Bus 
 inline const QString kStudentAddress = QStringLiteral("House 12, Temple Street\r\nGandhi Nagar\r\nSidlaghatta");
 inline const QStringList kAddressObjects = {QStringLiteral("Address"), QStringLiteral("pAdd"), QStringLiteral("T2"),
                                              QStringLiteral("HT2"), QStringLiteral("H2"), QStringLiteral("aT2")};
-
-// The height of n lines of the item's font, in millimetres.
-inline double linesHeight(const report::PageItem& item, int lines) {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(11811);  // 300 dpi
-    device.setDotsPerMeterY(11811);
-    QFont font(item.family);
-    font.setPointSizeF(item.pointSize);
-    font.setBold(item.bold);
-    const QFontMetricsF fm(font, &device);
-    return (fm.height() + (lines - 1) * fm.lineSpacing()) * 25.4 / 300.0;
-}
 
 // The address objects of several lines the pages print.
 inline int multiLineAddresses(const report::PageModel& pages) {
@@ -47,10 +32,9 @@ inline QStringList faults(const report::PageModel& pages) {
     for (int p = 0; p < pages.pages.size(); ++p)
         for (const report::PageItem& item : pages.pages[p].items) {
             if (item.kind != report::PageItem::Kind::Text || !kAddressObjects.contains(item.object)) continue;
-            const int lines = static_cast<int>(
-                QString(item.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n').size());
-            if (item.rect.height() + 0.05 < linesHeight(item, lines))
-                found << QStringLiteral("page %1 %2: %3 lines in %4 mm").arg(p + 1).arg(item.object).arg(lines).arg(item.rect.height());
+            const double needed = text_room::linesSize(item, 300).height();
+            if (item.rect.height() + 0.05 < needed)
+                found << QStringLiteral("page %1 %2: %3 mm of lines in %4 mm").arg(p + 1).arg(item.object).arg(needed).arg(item.rect.height());
         }
     return found + text_room::overlaps(pages);
 }

@@ -49,7 +49,7 @@ protected:
         EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     }
 
-    ReportOpening opening_{app_, folders_.programFolder(), QStringLiteral("Nudi 01 e")};
+    ReportOpening opening() { return {app_, folders_.programFolder(), QStringLiteral("Nudi 01 e")}; }
 };
 
 TEST_F(ColumnRoomTest, AdmissionListsShowTheLongestValuesWhole) {
@@ -91,7 +91,7 @@ TEST_F(ColumnRoomTest, TheVerificationListWrapsTheCourseWithinItsRow) {
 TEST_F(ColumnRoomTest, KeyListsAndTheStudentSheetShowTheLongestValuesWhole) {
     for (const char* file : {"Keylist.rpt", "KeyListAddress.rpt"}) {
         SCOPED_TRACE(file);
-        ReportOpening opening{app_, folders_.programFolder(), QStringLiteral("Nudi 01 e")};
+        ReportOpening opening = this->opening();
         opening.openTemplate(QString::fromLatin1(file));
         opening.setParameter(QStringLiteral("AccYear"), app_.gAcademicYear);
         opening.setParameter(QStringLiteral("Class"), classlists::ClassParameter(QStringLiteral("1-A"), QStringLiteral("Commerce")));
@@ -101,8 +101,9 @@ TEST_F(ColumnRoomTest, KeyListsAndTheStudentSheetShowTheLongestValuesWhole) {
         expectWholeTexts(opening.layout(), {kAdmissionNumber, kStudentName, kFatherName});
     }
     SCOPED_TRACE("student information");
-    records::OpenBasicInfoReport(opening_, app_, 1, QStringLiteral("2012-13"));
-    expectWholeTexts(opening_.layout(), {kAdmissionNumber, kStudentName, kFatherName});
+    ReportOpening sheet = opening();
+    records::OpenBasicInfoReport(sheet, app_, 1, QStringLiteral("2012-13"));
+    expectWholeTexts(sheet.layout(), {kAdmissionNumber, kStudentName, kFatherName});
 }
 
 }  // namespace

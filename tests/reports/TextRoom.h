@@ -21,9 +21,9 @@ inline QFont fontOf(const report::PageItem& item) {
     return font;
 }
 
-// The size, in millimetres, the item's text takes in its font on a device of the resolution.
-inline QSizeF textSize(const report::PageItem& item, double dpi) {
-    if (item.wrap) return report::WrappedTextSize(fontOf(item), item.text, item.rect.width(), item.align, dpi);
+// The size, in millimetres, of the item's lines as they stand (broken only where its text breaks)
+// on a device of the resolution.
+inline QSizeF linesSize(const report::PageItem& item, double dpi) {
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(qRound(dpi / 0.0254));
     device.setDotsPerMeterY(qRound(dpi / 0.0254));
@@ -33,6 +33,12 @@ inline QSizeF textSize(const report::PageItem& item, double dpi) {
     for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
     const double height = fm.height() + (lines.size() - 1) * fm.lineSpacing();
     return {width * 25.4 / dpi, height * 25.4 / dpi};
+}
+
+// The size, in millimetres, the item's text takes in its font on a device of the resolution.
+inline QSizeF textSize(const report::PageItem& item, double dpi) {
+    if (item.wrap) return report::WrappedTextSize(fontOf(item), item.text, item.rect.width(), item.align, dpi);
+    return linesSize(item, dpi);
 }
 
 // Texts of the pages that overlap another text.
