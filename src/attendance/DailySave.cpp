@@ -46,14 +46,17 @@ QString AbsenceMessage(const QString& name, const QString& subjectItem, const QD
 
 bool UsableMobileNumber(const QString& number) { return number.size() == 10 || number.size() == 11; }
 
-bool GatewayFailed(const GatewayReply& reply) {
-    return reply.text == QLatin1String("ERROR") || reply.text == QLatin1String("404 Error") || !reply.statusOk();
+namespace {
+// The gateway client's own words for a request that failed.
+bool ClientFailure(const GatewayReply& reply) {
+    return reply.text == QLatin1String("ERROR") || reply.text == QLatin1String("404 Error");
 }
+}  // namespace
+
+bool GatewayFailed(const GatewayReply& reply) { return ClientFailure(reply) || !reply.statusOk(); }
 
 QString GatewayStat(const GatewayReply& reply) {
-    if (reply.statusOk() || reply.status == 0 || reply.text == QLatin1String("ERROR") ||
-        reply.text == QLatin1String("404 Error"))
-        return reply.text;
+    if (reply.statusOk() || reply.status == 0 || ClientFailure(reply)) return reply.text;
     return QStringLiteral("HTTP %1: %2").arg(reply.status).arg(reply.text);
 }
 

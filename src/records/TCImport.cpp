@@ -35,7 +35,7 @@ public:
     TCImportRow run(int row) {
         TCImportRow r;
         r.row = row;
-        const QString tcNo = workbook::WithoutControls(sheet_.text(row, 10)).trimmed();
+        const QString tcNo = cellText(row, 10).trimmed();
         if (tcNo.isEmpty()) return r;
         r.arialFont = true;
         db::Savepoint savepoint(db_, QStringLiteral("tc_row"));
@@ -61,11 +61,14 @@ public:
 private:
     inline static const QString kMultiple = QStringLiteral("Not Copied: Multiple TC Being Issued");
 
+    // A cell's text as it is stored: without the control characters a cell may carry.
+    QString cellText(int row, int column) const { return workbook::WithoutControls(sheet_.text(row, column)); }
+
     // The checks in their order: the result that refuses the row, or the empty text (the
     // student found is then in sid_).
     QString check(int row, const QString& tcNo) {
         if (found(byNumber_, tcNo)) return QStringLiteral("Not Copied: Duplicate TC No");
-        const auto sid = first(byAdmission_, workbook::WithoutControls(sheet_.text(row, 2)).trimmed());
+        const auto sid = first(byAdmission_, cellText(row, 2).trimmed());
         if (!sid) return QStringLiteral("Not Copied: AdmitNo Not found");
         if (found(byStudent_, *sid)) return kMultiple;
         sid_ = *sid;
@@ -94,9 +97,7 @@ private:
             ext = student_.value(3);
         }
         student_.reset();
-        const auto text = [&](int column, int length) {
-            return workbook::WithoutControls(sheet_.text(row, column)).left(length);
-        };
+        const auto text = [&](int column, int length) { return cellText(row, column).left(length); };
         const QVariant applied = importDateOrNull(sheet_.cell(row, 9));
         const QVariant issued = importDateOrNull(sheet_.cell(row, kTCIssueDateColumn));
         db::insertRow(db_, QStringLiteral("regTC"),
@@ -118,7 +119,7 @@ private:
                        {QStringLiteral("fld14"), issued.isNull() ? applied : issued},
                        {QStringLiteral("fld15"), text(11, 20)},
                        {QStringLiteral("fld16"), text(12, 20)},
-                       {QStringLiteral("fld17"), workbook::WithoutControls(sheet_.text(row, 13)).trimmed().left(25)},
+                       {QStringLiteral("fld17"), cellText(row, 13).trimmed().left(25)},
                        {QStringLiteral("ext"), ext}});
     }
 

@@ -163,9 +163,8 @@ const std::pair<QString, QString> kFormulaTexts[] = {
 
 TEST_F(ExportsTest, TextsThatSpreadsheetsWouldEvaluateAreWrittenAsTexts) {
     std::vector<attendance::AbsenteeRow> absentees;
-    QList<QStringList> expected{{QStringLiteral("=Science"), QStringLiteral("1-A"), QStringLiteral("01, English")},
+    QList<QStringList> expected{{QStringLiteral("'=Science"), QStringLiteral("1-A"), QStringLiteral("01, English")},
                                 {QStringLiteral("Roll No"), QStringLiteral("Name"), QStringLiteral("Mobile")}};
-    expected[0][0] = QStringLiteral("'=Science");
     int roll = 0;
     for (const auto& [text, written] : kFormulaTexts) {
         absentees.push_back({QString::number(++roll), text, text});

@@ -7,7 +7,6 @@
 
 #include "../platform/workbook/OpenPyxl.h"
 #include "../spreadsheets/SheetFixtures.h"
-#include "platform/workbook/XlsxPackage.h"
 
 #include <QFile>
 #include <QPointer>
@@ -110,17 +109,12 @@ TEST_F(TCImportWindowTest, WorkbooksThatCannotBeReadOrWrittenAreTold) {
 
     // A sheet that unpacks past its bound: told with the part, nothing imported.
     {
-        workbook::setPartBoundsForTests(64 * 1024, -1);
-        QByteArray rows = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
-        for (int r = 3; r < 8000; ++r)
-            rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>1</v></c></row>";
-        rows += "</sheetData></worksheet>";
+        const workbook_testing::SmallPartBounds bounds(64 * 1024, -1);
         const QString bomb = folders_.root() + QStringLiteral("/bomb.xlsx");
         workbook_testing::RepackWorkbook(workbookWith(QStringLiteral("Sheet1")), bomb,
-                                         {.part = QStringLiteral("xl/worksheets/sheet2.xml"), .content = rows});
+                                         {.part = QStringLiteral("xl/worksheets/sheet2.xml"), .content = workbook_testing::SheetOfOnes(3, 7999)});
         prompts_.clear();
         import(bomb);
-        workbook::setPartBoundsForTests(-1, -1);
         ASSERT_EQ(prompts_.messageTexts().size(), 1);
         EXPECT_TRUE(prompts_.last().text.startsWith(QStringLiteral("The workbook is too large or damaged.\n")));
         EXPECT_TRUE(prompts_.last().text.contains(QStringLiteral("xl/worksheets/sheet2.xml is larger than 64 KB unpacked")))

@@ -3,7 +3,6 @@
 #include "common/AppState.h"
 
 #include "../platform/workbook/OpenPyxl.h"
-#include "platform/workbook/XlsxPackage.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 #include "TemplateDatabase.h"
@@ -193,22 +192,13 @@ TEST_F(frmXLImportTest, AHiddenFileOfTheUsersBesideTheWorkbookSurvivesTheWriteBa
 
 TEST_F(frmXLImportTest, WorkbooksTooLargeToReadAreToldAndNothingIsStored) {
     // Bombs of a few KB against bounds lowered to 64 KB.
-    struct Bounds {
-        Bounds() { workbook::setPartBoundsForTests(64 * 1024, 64 * 1024); }
-        ~Bounds() { workbook::setPartBoundsForTests(-1, -1); }
-    } bounds;
+    const workbook_testing::SmallPartBounds bounds(64 * 1024, 64 * 1024);
     const QString source = registerWorkbook(QStringLiteral("register.xlsx"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {4, 5, 7});
-    const QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>" +
-                               QByteArray(300 * 1024, 'a') + "</t></si></sst>";
-    QByteArray rows = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
-    for (int r = 1; r < 8000; ++r)
-        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>1</v></c></row>";
-    rows += "</sheetData></worksheet>";
 
     // Shared strings past their bound: the workbook is refused when chosen.
     const QString stringsBomb = folders_.root() + QStringLiteral("/strings.xlsx");
     workbook_testing::RepackWorkbook(workbook_testing::SampleWorkbook(QStringLiteral("libxlsxwriter/simple01.xlsx")),
-                                     stringsBomb, {.part = QStringLiteral("xl/sharedStrings.xml"), .content = strings});
+                                     stringsBomb, {.part = QStringLiteral("xl/sharedStrings.xml"), .content = workbook_testing::LongSharedString()});
     browse(stringsBomb);
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().last().text.startsWith(QStringLiteral("The workbook is too large or damaged.\n")));
@@ -219,7 +209,7 @@ TEST_F(frmXLImportTest, WorkbooksTooLargeToReadAreToldAndNothingIsStored) {
 
     // A sheet past its bound: refused when the sheet is chosen.
     const QString sheetBomb = folders_.root() + QStringLiteral("/sheet.xlsx");
-    workbook_testing::RepackWorkbook(source, sheetBomb, {.part = QStringLiteral("xl/worksheets/sheet1.xml"), .content = rows});
+    workbook_testing::RepackWorkbook(source, sheetBomb, {.part = QStringLiteral("xl/worksheets/sheet1.xml"), .content = workbook_testing::SheetOfOnes(1, 7999)});
     browse(sheetBomb);
     ASSERT_EQ(child<QComboBox>("lstSheetName")->count(), 2);
     chooseSheet(0);

@@ -18,10 +18,7 @@ Options defaultOptions() {
     return options;
 }
 
-int smallAnswerDeadline(const Options& options) {
-    const int timeout = options.timeoutSeconds > 0 ? options.timeoutSeconds : kDefaultTimeoutSeconds;
-    return kSmallAnswerDeadlineFactor * timeout;
-}
+int smallAnswerDeadline(const Options& options) { return kSmallAnswerDeadlineFactor * detail::timeoutOf(options); }
 
 bool isHttpsOrLoopback(const QString& url) {
     const QUrl address(url);

@@ -16,8 +16,12 @@ void initialiseCurl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+int timeoutOf(const Options& options) {
+    return options.timeoutSeconds > 0 ? options.timeoutSeconds : kDefaultTimeoutSeconds;
+}
+
 void setCommonOptions(CURL* curl, const Options& options, char* errorText) {
-    const long timeout = options.timeoutSeconds > 0 ? options.timeoutSeconds : kDefaultTimeoutSeconds;
+    const long timeout = timeoutOf(options);
     // The peer is always verified; nothing turns this off.
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);

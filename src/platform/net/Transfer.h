@@ -13,6 +13,9 @@ namespace net::detail {
 // Sets libcurl up once for the program.
 void initialiseCurl();
 
+// The time-out of a transfer in seconds: the options' own, or the default when they set none.
+int timeoutOf(const Options& options);
+
 // The settings of every transfer: time-outs, the TLS peer and host name always verified, no
 // signals, the error text into errorText (CURL_ERROR_SIZE bytes).
 void setCommonOptions(CURL* curl, const Options& options, char* errorText);

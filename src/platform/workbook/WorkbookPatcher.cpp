@@ -366,12 +366,13 @@ void WorkbookPatcher::save() {
                 throw WorkbookError(WorkbookError::Kind::CannotWrite, QStringLiteral("%1: no cell at row %2, column %3")
                                                                           .arg(shown).arg(row).arg(column));
     XlsxPackage package(path_);
-    // A part that fails its checksum would be copied with a fresh one, and its damage hidden.
-    package.verifyParts();
     QString sheetPart;
     for (const auto& s : package.sheets())
         if (s.name == sheetName_) sheetPart = s.part;
     if (sheetPart.isEmpty()) package.damaged(QStringLiteral("no sheet ") + sheetName_);
+    // A part that fails its checksum would be copied with a fresh one, and its damage hidden. A
+    // sheet that is patched is checked as it is read whole below, and only then.
+    package.verifyParts(patches_.empty() ? QString() : sheetPart);
 
     std::map<QString, QByteArray> replaced;
     QString removed;

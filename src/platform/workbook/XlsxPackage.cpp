@@ -145,13 +145,13 @@ void XlsxPackage::finish(PartDevice& device, const QXmlStreamReader& reader, con
     CheckXml(reader, *this, part);
 }
 
-void XlsxPackage::verifyParts() const {
+void XlsxPackage::verifyParts(const QString& except) const {
     const zip_int64_t count = zip_get_num_entries(zip_, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* rawName = zip_get_name(zip_, zip_uint64_t(i), ZIP_FL_ENC_RAW);
         if (!rawName) damaged(QStringLiteral("entry %1 unreadable").arg(i + 1));
         const QString name = QString::fromUtf8(rawName);
-        if (name.endsWith(u'/')) continue;
+        if (name.endsWith(u'/') || name == except) continue;
         zip_file_t* file = zip_fopen_index(zip_, zip_uint64_t(i), 0);
         if (!file) damaged(name + QStringLiteral(" unreadable"));
         PartDevice device(file, name, std::max(sheetBound, otherBound));

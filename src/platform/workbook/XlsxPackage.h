@@ -79,8 +79,9 @@ public:
     // At the end of a part read through open(): reads its rest and throws Damaged for a read or
     // checksum error, a part past its bound, or the reader's XML error.
     void finish(PartDevice& device, const QXmlStreamReader& reader, const QString& part) const;
-    // Reads every part through to its end; throws Damaged for the first that fails its checks.
-    void verifyParts() const;
+    // Reads every part but except through to its end; throws Damaged for the first that fails
+    // its checks.
+    void verifyParts(const QString& except = QString()) const;
     // The bound of a part: a sheet's or any other's.
     qint64 boundOf(const QString& part) const;
 

@@ -25,6 +25,18 @@ QString SampleWorkbook(const QString& name) {
     return testing_support::testDataFolder() + QStringLiteral("/xlsx/") + name;
 }
 
+QByteArray SheetOfOnes(int first, int last) {
+    QByteArray xml = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (int r = first; r <= last; ++r)
+        xml += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    return xml + "</sheetData></worksheet>";
+}
+
+QByteArray LongSharedString() {
+    return "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>" +
+           QByteArray(300 * 1024, 'a') + "</t></si></sst>";
+}
+
 void RepackWorkbook(const QString& source, const QString& target, const Repack& repack) {
     QTemporaryFile content;
     ASSERT_TRUE(content.open());

@@ -1,7 +1,10 @@
 #pragma once
 // Another program's view of a workbook: Debian's python3 with openpyxl, which reads what we
-// write and writes fixtures of its own.
+// write and writes fixtures of its own; and the parts of workbooks too large to read.
 
+#include "platform/workbook/XlsxPackage.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -31,5 +34,19 @@ struct Repack {
     QString damage = {};
 };
 void RepackWorkbook(const QString& source, const QString& target, const Repack& repack);
+
+// The bounds of the parts lowered (a negative value keeps the default) for as long as it lives,
+// so that a bomb of a few KB is past them.
+struct SmallPartBounds {
+    SmallPartBounds(qint64 sheet, qint64 other) { workbook::setPartBoundsForTests(sheet, other); }
+    ~SmallPartBounds() { workbook::setPartBoundsForTests(-1, -1); }
+    SmallPartBounds(const SmallPartBounds&) = delete;
+    SmallPartBounds& operator=(const SmallPartBounds&) = delete;
+};
+// A sheet part whose rows first to last each hold the number 1 in column A: some 40 bytes a
+// row, deflated to almost nothing.
+QByteArray SheetOfOnes(int first, int last);
+// A shared-strings part of one string of 300 KB, deflated to a few hundred bytes.
+QByteArray LongSharedString();
 
 }  // namespace workbook_testing

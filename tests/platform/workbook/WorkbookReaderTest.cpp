@@ -1,7 +1,5 @@
 #include "platform/workbook/WorkbookReader.h"
 
-#include "platform/workbook/XlsxPackage.h"
-
 #include "OpenPyxl.h"
 
 #include <QFile>
@@ -11,7 +9,10 @@
 #include <gtest/gtest.h>
 
 using namespace workbook;
+using workbook_testing::LongSharedString;
 using workbook_testing::RepackWorkbook;
+using workbook_testing::SheetOfOnes;
+using workbook_testing::SmallPartBounds;
 using workbook_testing::RunPython;
 using workbook_testing::SampleWorkbook;
 
@@ -234,20 +235,11 @@ TEST_F(WorkbookReaderDamage, TruncatedAndFlippedCopiesNeverCrash) {
     }
 }
 
-// Lowers the bounds of the parts for one test.
-struct SmallPartBounds {
-    SmallPartBounds(qint64 sheet, qint64 other) { setPartBoundsForTests(sheet, other); }
-    ~SmallPartBounds() { setPartBoundsForTests(-1, -1); }
-};
-
 TEST_F(WorkbookReaderDamage, PartsPastTheirBoundAreRefusedNamingThePart) {
     // Small bombs: parts of a few hundred KB that deflate to a few KB, against bounds of 64 KB.
     const SmallPartBounds bounds(64 * 1024, 64 * 1024);
-    const QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>" +
-                               QByteArray(300 * 1024, 'a') + "</t></si></sst>";
-    QByteArray sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
-    for (int r = 1; r <= 10000; ++r) sheet += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"B" + QByteArray::number(r) + "\"><v>1</v></c></row>";
-    sheet += "</sheetData></worksheet>";
+    const QByteArray strings = LongSharedString();
+    const QByteArray sheet = SheetOfOnes(1, 10000);
     ASSERT_GT(sheet.size(), 200 * 1024);
     struct Case {
         const char* name;
@@ -279,7 +271,7 @@ TEST_F(WorkbookReaderDamage, PartsPastTheirBoundAreRefusedNamingThePart) {
     Workbook book(dir_.filePath(QStringLiteral("big.xlsx")));
     const Sheet s = book.sheet(0);
     EXPECT_EQ(s.lastRow(), 10000);
-    EXPECT_EQ(s.text(10000, 2), QStringLiteral("1"));
+    EXPECT_EQ(s.text(10000, 1), QStringLiteral("1"));
 }
 
 TEST_F(WorkbookReaderDamage, ChecksumErrorsAreDamageNamingThePart) {
