@@ -123,13 +123,13 @@ void Dialogue::ReportError(const QString& answer, bool showBox) {
 }
 
 bool Dialogue::ExpectOK(const QString& answer, bool showBox) {
-    if (!endless_ && at::IsOK(answer)) return true;
+    if (at::IsOK(answer)) return true;
     ReportError(answer, showBox);
     return false;
 }
 
 bool Dialogue::ExpectPrompt(const QString& answer, const QString& prompt, bool showBox) {
-    if (!endless_ && at::EndsWithPrompt(answer, prompt)) return true;
+    if (at::EndsWithPrompt(answer, prompt)) return true;
     ReportError(answer, showBox);
     return false;
 }

@@ -60,7 +60,7 @@ public:
     // SendCommand, then ReadAvailable.
     void Exchange(const QString& command, TextDone done);
     // IsOK; otherwise the failure is reported first (logged, and shown when showBox). An
-    // endless answer is a failure whatever it held.
+    // endless answer, given as empty, is a failure.
     bool ExpectOK(const QString& answer, bool showBox);
     bool ExpectPrompt(const QString& answer, const QString& prompt, bool showBox);
     void ReportError(const QString& answer, bool showBox);

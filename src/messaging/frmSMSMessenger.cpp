@@ -574,7 +574,6 @@ void frmSMSMessenger::endRun() {
 }
 
 void frmSMSMessenger::finishRun() {
-    currentMessage_.reset();
     dialogue_->closePort();
     cmdPause_->setEnabled(false);
     setTag(cmdSend_, QStringLiteral("1"));

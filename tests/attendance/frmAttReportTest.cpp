@@ -37,7 +37,9 @@ using attendance_test::AttendanceTest;
 
 constexpr int kJuly = 1607;
 
-class AttReportWindowTest : public AttendanceTest, protected testing_support::MainWindowHost {
+class AttReportWindowTest : public AttendanceTest,
+                            protected testing_support::MainWindowHost,
+                            protected testing_support::WindowControls<frmAttReport> {
 protected:
     void SetUp() override {
         AttendanceTest::SetUp();
@@ -89,13 +91,8 @@ protected:
             if (auto* w = qobject_cast<frmAttReport*>(sub->widget())) window_ = w;
         ASSERT_FALSE(window_.isNull());
     }
-    template <typename T>
-    T* control(const char* name) {
-        return namedChild<T>(window_, name);
-    }
-    QComboBox* list(const char* name) { return control<QComboBox>(name); }
     void choose(const char* name, const QString& text) {
-        testing_support::chooseEntry(window_, name, text);
+        WindowControls::choose(name, text);
         settle();
     }
     QStringList items(const char* name) {
@@ -124,7 +121,6 @@ protected:
     }
     frmSMSMessenger* sender() { return frmSMSMessenger::openInstance(); }
 
-    QPointer<frmAttReport> window_;
     QStringList shown_;
 };
 
@@ -137,14 +133,14 @@ TEST_F(AttReportWindowTest, OpensOnTheAttendanceRowsOfTheWholeYear) {
     EXPECT_EQ(list("lstMonth")->currentIndex(), -1);
     EXPECT_EQ(list("lstCourse")->currentIndex(), -1);
     EXPECT_EQ(items("lstCourse"), (QStringList{"Commerce", "Science"}));
-    EXPECT_TRUE(control<QRadioButton>("optAtt_0")->isChecked());
-    EXPECT_EQ(control<QLineEdit>("txtPercent")->text(), QStringLiteral("75"));
-    EXPECT_FALSE(control<QLineEdit>("txtPercent")->isEnabled());
-    EXPECT_TRUE(control<QLineEdit>("txtPercent")->isReadOnly());
-    EXPECT_FALSE(control<QSpinBox>("udControl")->isEnabled());
-    EXPECT_TRUE(control<QPushButton>("cmdShow")->isDefault());
-    EXPECT_EQ(control<QPushButton>("cmdClose")->text(), QStringLiteral("Cancel"));
-    EXPECT_TRUE(control<QFrame>("Frame1")->isHidden());
+    EXPECT_TRUE(child<QRadioButton>("optAtt_0")->isChecked());
+    EXPECT_EQ(child<QLineEdit>("txtPercent")->text(), QStringLiteral("75"));
+    EXPECT_FALSE(child<QLineEdit>("txtPercent")->isEnabled());
+    EXPECT_TRUE(child<QLineEdit>("txtPercent")->isReadOnly());
+    EXPECT_FALSE(child<QSpinBox>("udControl")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("cmdShow")->isDefault());
+    EXPECT_EQ(child<QPushButton>("cmdClose")->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(child<QFrame>("Frame1")->isHidden());
     EXPECT_TRUE(list("lstClass")->isEditable());
     // Every text whole at the default size.
     EXPECT_EQ(testing_support::CutTexts(window_), QStringList{});
@@ -186,9 +182,9 @@ TEST_F(AttReportWindowTest, ChoicesChainTheLists) {
 
 TEST_F(AttReportWindowTest, ThresholdBoxFollowsTheOption) {
     ASSERT_NO_FATAL_FAILURE(open());
-    auto* percent = control<QLineEdit>("txtPercent");
-    auto* arrows = control<QSpinBox>("udControl");
-    control<QRadioButton>("optAtt_1")->click();
+    auto* percent = child<QLineEdit>("txtPercent");
+    auto* arrows = child<QSpinBox>("udControl");
+    child<QRadioButton>("optAtt_1")->click();
     EXPECT_TRUE(percent->isEnabled());
     EXPECT_TRUE(arrows->isEnabled());
     EXPECT_EQ(percent->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
@@ -202,7 +198,7 @@ TEST_F(AttReportWindowTest, ThresholdBoxFollowsTheOption) {
     arrows->setValue(50);
     arrows->stepDown();
     EXPECT_EQ(percent->text(), QStringLiteral("50"));
-    control<QRadioButton>("optAtt_0")->click();
+    child<QRadioButton>("optAtt_0")->click();
     EXPECT_FALSE(percent->isEnabled());
     EXPECT_FALSE(arrows->isEnabled());
     EXPECT_EQ(percent->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
@@ -213,17 +209,17 @@ TEST_F(AttReportWindowTest, ShowBuildsTheReportOfAllSubjectsOrOfOne) {
     ASSERT_NO_FATAL_FAILURE(open());
     chooseJuly(QStringLiteral("All"));
     app_.gMarksMode = 1;  // Marks Entry opened meanwhile
-    control<QPushButton>("cmdShow")->click();
+    child<QPushButton>("cmdShow")->click();
     settle();
     EXPECT_EQ(shown_, QStringList{"at.rpt"});
     EXPECT_EQ(feed(), (QList<QStringList>{{"ANAND", "30", "75"}, {"BHAVYA", "", ""}, {"CHANDAN", "20", "50"}}));
-    EXPECT_TRUE(control<QFrame>("Frame1")->isHidden());
-    EXPECT_TRUE(control<QFrame>("Frame2")->isEnabled());
+    EXPECT_TRUE(child<QFrame>("Frame1")->isHidden());
+    EXPECT_TRUE(child<QFrame>("Frame2")->isEnabled());
 
-    control<QRadioButton>("optAtt_1")->click();
+    child<QRadioButton>("optAtt_1")->click();
     choose("lstSubjects", QStringLiteral("01, English"));
     window_->showDelayMs = 50;
-    control<QPushButton>("cmdShow")->click();
+    child<QPushButton>("cmdShow")->click();
     EXPECT_EQ(shown_.size(), 1);  // not yet: the pause does not block
     ASSERT_EVENTUALLY_EQ(shown_.size(), 2, 5000);
     EXPECT_EQ(shown_.last(), QStringLiteral("at0.rpt"));
@@ -233,26 +229,26 @@ TEST_F(AttReportWindowTest, ShowBuildsTheReportOfAllSubjectsOrOfOne) {
     db().exec(QStringLiteral("DELETE FROM iao WHERE Item=1606 AND StudentID=11"));
     choose("lstMonth", QStringLiteral("June, 2016"));
     prompts_.clear();
-    control<QPushButton>("cmdShow")->click();
+    child<QPushButton>("cmdShow")->click();
     settle();
     ASSERT_EQ(prompts_.shown().size(), 1);
     EXPECT_TRUE(prompts_.shown()[0].text.contains(QStringLiteral("No data found")));
     EXPECT_EQ(prompts_.shown()[0].title, QStringLiteral("Attendance Report"));
     EXPECT_EQ(shown_.size(), 2);
     EXPECT_EQ(feed().size(), 2);
-    EXPECT_TRUE(control<QFrame>("Frame1")->isHidden());
+    EXPECT_TRUE(child<QFrame>("Frame1")->isHidden());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(AttReportWindowTest, SmsQueuesTheTextsAndHandsOverToTheSender) {
     ASSERT_NO_FATAL_FAILURE(open());
-    control<QPushButton>("cmdSMS")->click();  // nothing chosen: nothing queued, no sender
+    child<QPushButton>("cmdSMS")->click();  // nothing chosen: nothing queued, no sender
     settle();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter")), 0);
     EXPECT_EQ(sender(), nullptr);
 
     chooseJuly(QStringLiteral("01, English"));  // the texts cover every subject whatever this shows
-    control<QPushButton>("cmdSMS")->click();
+    child<QPushButton>("cmdSMS")->click();
     settle();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter WHERE Stat='0'")), 3);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Suddi FROM SMSCenter WHERE Ge='9845000011'")).toString(),
@@ -265,9 +261,9 @@ TEST_F(AttReportWindowTest, SmsQueuesTheTextsAndHandsOverToTheSender) {
 
     // With the sender open its outbox is refreshed: the shortage texts of students below 80 %.
     app_.gMessengerOpen = true;
-    control<QRadioButton>("optAtt_1")->click();
-    control<QSpinBox>("udControl")->setValue(80);
-    control<QPushButton>("cmdSMS")->click();
+    child<QRadioButton>("optAtt_1")->click();
+    child<QSpinBox>("udControl")->setValue(80);
+    child<QPushButton>("cmdSMS")->click();
     settle();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SMSCenter WHERE Suddi LIKE 'Atnd Shrtg (>80) of July, 2016%'")), 2);
     // The open sender reads its waiting rows again (its run then waits for a modem); the status

@@ -407,8 +407,7 @@ TEST_F(MarksWindowTest, RegisteredModeShowsItsTemplateWithThePhotosItNames) {
 TEST_F(MarksWindowTest, ReportsCommandsSetTheModesOfTheOneWindow) {
     addAnnualMarks();
     openMainWindowWithReports();
-    auto trigger = [&](const char* item) { runReportsCommand(item); };
-    trigger("mnuRepMarks");
+    runReportsCommand("mnuRepMarks");
     ASSERT_FALSE(window_.isNull());
     frmMarksRep* marks = window_;
     EXPECT_TRUE(control<QRadioButton>("optType_0")->isChecked());
@@ -416,7 +415,7 @@ TEST_F(MarksWindowTest, ReportsCommandsSetTheModesOfTheOneWindow) {
     EXPECT_TRUE(control<QWidget>("chkPractEntry")->isEnabled());
     control<QRadioButton>("optType_1")->click();
 
-    trigger("mnuRepProgress");
+    runReportsCommand("mnuRepProgress");
     EXPECT_EQ(window_, marks);
     EXPECT_EQ(marks->windowTitle(), QStringLiteral("Progress Report"));
     EXPECT_TRUE(control<QWidget>("lstItem")->isVisible());
@@ -424,15 +423,14 @@ TEST_F(MarksWindowTest, ReportsCommandsSetTheModesOfTheOneWindow) {
     EXPECT_FALSE(control<QWidget>("chkPractEntry")->isEnabled());
     EXPECT_FALSE(control<QWidget>("optType_1")->isEnabled());
 
-    trigger("mnuRepResultSheet");
+    runReportsCommand("mnuRepResultSheet");
     EXPECT_TRUE(control<QWidget>("cmdSMS")->isEnabled());
     EXPECT_TRUE(control<QWidget>("chkEnglish")->isEnabled());
 
-    trigger("mnuRepMarks");
+    runReportsCommand("mnuRepMarks");
     EXPECT_TRUE(control<QWidget>("optType_1")->isEnabled());
     EXPECT_FALSE(control<QWidget>("chkEnglish")->isEnabled());
     EXPECT_TRUE(control<QWidget>("chkPractEntry")->isEnabled());
-    endMainWindow();
 }
 
 // Marks Statement chosen again with the window open in that mode: the exam-wise state again, with
@@ -440,8 +438,7 @@ TEST_F(MarksWindowTest, ReportsCommandsSetTheModesOfTheOneWindow) {
 TEST_F(MarksWindowTest, TheMarksStatementCommandAgainGivesTheExamWiseState) {
     addAnnualMarks();
     openMainWindowWithReports();
-    auto trigger = [&] { runReportsCommand("mnuRepMarks"); };
-    trigger();
+    runReportsCommand("mnuRepMarks");
     ASSERT_FALSE(window_.isNull());
     frmMarksRep* marks = window_;
     struct Case {
@@ -451,7 +448,7 @@ TEST_F(MarksWindowTest, TheMarksStatementCommandAgainGivesTheExamWiseState) {
     for (const Case c : {Case{"nothing", false}, Case{"Based on Subject", true}}) {
         SCOPED_TRACE(c.before);
         if (c.bySubject) control<QRadioButton>("optType_1")->click();
-        trigger();
+        runReportsCommand("mnuRepMarks");
         EXPECT_EQ(window_, marks);
         EXPECT_TRUE(control<QRadioButton>("optType_0")->isChecked());
         EXPECT_FALSE(control<QRadioButton>("optType_1")->isChecked());
@@ -463,7 +460,6 @@ TEST_F(MarksWindowTest, TheMarksStatementCommandAgainGivesTheExamWiseState) {
         EXPECT_FALSE(control<QWidget>("chkEnglish")->isEnabled());
         EXPECT_TRUE(control<QWidget>("cmdSMS")->isEnabled());
     }
-    endMainWindow();
 }
 
 // The marks templates over the college's rows, compared with their reference pages.

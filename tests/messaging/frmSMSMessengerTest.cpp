@@ -23,7 +23,6 @@
 #include <QTest>
 
 #include <cstdio>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -90,10 +89,18 @@ protected:
         click("cmdSearchModem");
         waitIdle();
     }
-    bool modemGot(ScriptedModem& modem, const QByteArray& command) {
-        for (const QByteArray& c : modem.received())
-            if (c.startsWith(command)) return true;
-        return false;
+    // How many of the commands the modem received begin with command.
+    static int timesGot(const ScriptedModem& modem, const QByteArray& command) {
+        int times = 0;
+        for (const QByteArray& c : modem.received()) times += c.startsWith(command) ? 1 : 0;
+        return times;
+    }
+    static bool modemGot(const ScriptedModem& modem, const QByteArray& command) { return timesGot(modem, command) > 0; }
+    // How many times the modem was asked whether it is one (a bare "AT").
+    static int identifications(const ScriptedModem& modem) {
+        int times = 0;
+        for (const QByteArray& c : modem.received()) times += c.trimmed() == "AT" ? 1 : 0;
+        return times;
     }
 
     ScriptedModem modemA_{folders_.root(), QStringLiteral("a")};
@@ -203,22 +210,17 @@ TEST_F(MessengerTest, InsideTheMainWindowEachActivationWithAnEmptyListSearches) 
                                                   return other;
                                               });
     settings::setText(QStringLiteral("COM3"), modemA_.portPath());
-    auto identifications = [&] {
-        int n = 0;
-        for (const QByteArray& c : modemA_.received()) n += c.trimmed() == "AT" ? 1 : 0;
-        return n;
-    };
 
     HandOverToModemSender(app_);
     window_ = frmSMSMessenger::openInstance();
     ASSERT_NE(window_, nullptr);
     EXPECT_EQ(main.front(), window_.data());
     EXPECT_EQ(text("lblStatus"), QStringLiteral("2 Messages are waiting for dispatch in outbox"));
-    ASSERT_EVENTUALLY_TRUE(identifications() > 0, 10000);
+    ASSERT_EVENTUALLY_TRUE(identifications(modemA_) > 0, 10000);
     waitIdle();
     testing_support::WaitFor([] { return false; }, 3 * kWindowSecond);  // a second search would have begun
     waitIdle();
-    EXPECT_EQ(identifications(), 1);
+    EXPECT_EQ(identifications(modemA_), 1);
     auto* list = child<QComboBox>("lstModems");
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(child<QPushButton>("cmdSend")->isEnabled());
@@ -231,7 +233,7 @@ TEST_F(MessengerTest, InsideTheMainWindowEachActivationWithAnEmptyListSearches) 
     main->showModeless(window_);
     ASSERT_EVENTUALLY_EQ(list->count(), 1, 10000);
     waitIdle();
-    EXPECT_EQ(identifications(), 2);
+    EXPECT_EQ(identifications(modemA_), 2);
     EXPECT_EQ(list->currentText(), QStringLiteral("COM3: WAVECOM MODEM"));
     EXPECT_EQ(text("lblSignal"), QStringLiteral("Signal Strength : 58%"));
     EXPECT_TRUE(child<QPushButton>("cmdSend")->isEnabled());
@@ -241,7 +243,7 @@ TEST_F(MessengerTest, InsideTheMainWindowEachActivationWithAnEmptyListSearches) 
     main->showModeless(window_);
     testing_support::WaitFor([] { return false; }, 2 * kWindowSecond);
     waitIdle();
-    EXPECT_EQ(identifications(), 2);
+    EXPECT_EQ(identifications(modemA_), 2);
 }
 
 // After sign-in the main window has long been the active window when a hand-over opens the sender
@@ -267,9 +269,7 @@ TEST_F(MessengerTest, HandedOverToAnActiveMainWindowItSearchesOnce) {
     waitIdle();
     testing_support::WaitFor([] { return false; }, 3 * kWindowSecond);  // a second search would have begun
     waitIdle();
-    int identifications = 0;
-    for (const QByteArray& c : modemA_.received()) identifications += c.trimmed() == "AT" ? 1 : 0;
-    EXPECT_EQ(identifications, 1);
+    EXPECT_EQ(identifications(modemA_), 1);
     EXPECT_EQ(list->currentText(), QStringLiteral("COM3: WAVECOM MODEM"));
     EXPECT_TRUE(child<QPushButton>("cmdSend")->isEnabled());
     EXPECT_TRUE(main->isActiveWindow());
@@ -480,11 +480,6 @@ TEST_F(SendRunTest, QuitDuringAMessageFinishesItFirst) {
         bool closeBox;         // the frame's close box inside the main window; else Quit
     };
     const Case cases[] = {{"Quit, header", true, false}, {"close box, text", false, true}};
-    const auto count = [&](const QByteArray& command) {
-        int k = 0;
-        for (const QByteArray& r : modemA_.received()) k += r.startsWith(command) ? 1 : 0;
-        return k;
-    };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -514,7 +509,7 @@ TEST_F(SendRunTest, QuitDuringAMessageFinishesItFirst) {
             app_.gMessengerOpen = true;
             openAndFind();
         }
-        const int nextHeaders = count("AT+CMGS=\"9876543299\"");
+        const int nextHeaders = timesGot(modemA_, "AT+CMGS=\"9876543299\"");
         click("cmdSend");
         ASSERT_TRUE(testing_support::WaitFor([&] { return modemGot(modemA_, c.duringTheHeader ? header : text); }, 20000));
         if (c.closeBox)
@@ -525,7 +520,7 @@ TEST_F(SendRunTest, QuitDuringAMessageFinishesItFirst) {
         ASSERT_TRUE(testing_support::WaitFor([&] { return window_.isNull(); }, 20000));
         EXPECT_EQ(stat(current), QStringLiteral("1"));
         EXPECT_EQ(stat(next), QStringLiteral("0"));
-        EXPECT_EQ(count("AT+CMGS=\"9876543299\""), nextHeaders);
+        EXPECT_EQ(timesGot(modemA_, "AT+CMGS=\"9876543299\""), nextHeaders);
         EXPECT_FALSE(app_.gMessengerOpen);
         if (main) {
             main->settle();
@@ -536,8 +531,8 @@ TEST_F(SendRunTest, QuitDuringAMessageFinishesItFirst) {
         openAndFind();
         send();
         EXPECT_EQ(stat(next), QStringLiteral("1"));
-        EXPECT_EQ(count(header), 1);
-        EXPECT_EQ(count(text), 1);
+        EXPECT_EQ(timesGot(modemA_, header), 1);
+        EXPECT_EQ(timesGot(modemA_, text), 1);
         delete window_.data();
     }
 }
@@ -599,9 +594,7 @@ TEST_F(SendRunTest, AnEndlessAnswerEndsTheRun) {
         emit child<QComboBox>("lstModems")->activated(0);  // chosen again: Send enabled
         waitIdle();
         send();
-        int headers = 0;
-        for (const QByteArray& r : c.modem->received()) headers += r.startsWith("AT+CMGS=\"9876543211\"") ? 1 : 0;
-        EXPECT_EQ(headers, c.toTheText ? 1 : 2);
+        EXPECT_EQ(timesGot(*c.modem, "AT+CMGS=\"9876543211\""), c.toTheText ? 1 : 2);
         EXPECT_EQ(stat(first), c.toTheText ? QStringLiteral("3") : QStringLiteral("1"));
         EXPECT_EQ(stat(second), QStringLiteral("1"));
     }
@@ -702,10 +695,7 @@ TEST_F(SendRunTest, RefreshDuringARunStartsAFreshRunAfterIt) {
     EXPECT_EQ(stat(first), QStringLiteral("1"));
     EXPECT_EQ(stat(second), QStringLiteral("1"));
     // One header per row: the first run stopped before the second row, the new run sent it once.
-    int headers = 0;
-    for (const QByteArray& c : modemA_.received())
-        if (c.startsWith("AT+CMGS=")) ++headers;
-    EXPECT_EQ(headers, 3);
+    EXPECT_EQ(timesGot(modemA_, "AT+CMGS="), 3);
     EXPECT_EQ(text("lblStatus"), QStringLiteral("Total 2 messages are sent successfully"));
 }
 
