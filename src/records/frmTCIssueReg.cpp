@@ -73,6 +73,13 @@ QString dayMonthYear(const std::optional<QDateTime>& moment) {
     return moment ? vb::FormatDate(moment->date(), u"dd-mm-yyyy") : QString();
 }
 
+// A control that keeps its room in the layout while hidden, so that nothing moves when it shows.
+void keepRoomWhenHidden(QWidget* w) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
 // The first year of birth the admission register takes.
 constexpr int kEarliestBirthYear = 1945;
 
@@ -174,10 +181,7 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
         imgLock_[i]->setToolTip(QStringLiteral("Field Locked By Admin"));
         imgLock_[i]->setFixedSize(28, 32);
         imgLock_[i]->installEventFilter(this);
-        // Like the marks below, the padlocks keep their room while hidden.
-        QSizePolicy policy = imgLock_[i]->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        imgLock_[i]->setSizePolicy(policy);
+        keepRoomWhenHidden(imgLock_[i]);
         imgLock_[i]->hide();
     }
     lblOrgTC_ = new QLabel(this);
@@ -187,9 +191,7 @@ frmTCIssueReg::frmTCIssueReg(AppState& app, QWidget* parent) : QWidget(parent), 
     for (QLabel* mark : {lblOrgTC_, lblDupTC_}) {
         mark->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
         // The marks keep their line while hidden, so that the entries stay in view when they show.
-        QSizePolicy policy = mark->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        mark->setSizePolicy(policy);
+        keepRoomWhenHidden(mark);
         mark->setMinimumHeight(mark->fontMetrics().height());
         mark->hide();
     }

@@ -33,25 +33,10 @@ struct NewStudent {
     int ext = 0;
 };
 
-// A control of a window found by its name (a failure when there is none).
-template <typename T>
-T* Control(QWidget* window, const char* name) {
-    return testing_support::namedChild<T>(window, name);
-}
-
-// Chooses the item of that text in a drop-down list of the window.
-inline void ChooseItem(QWidget* window, const char* list, const QString& text) {
-    auto* box = Control<QComboBox>(window, list);
-    ASSERT_TRUE(box);
-    const int index = box->findText(text, Qt::MatchExactly);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-}
-
 // The texts of a drop-down list's items.
 inline QStringList ListItems(QWidget* window, const char* list) {
     QStringList texts;
-    if (auto* box = Control<QComboBox>(window, list))
+    if (auto* box = testing_support::namedChild<QComboBox>(window, list))
         for (int n = 0; n < box->count(); ++n) texts << box->itemText(n);
     return texts;
 }

@@ -33,7 +33,7 @@ using namespace classlists;
 
 namespace keylist_report_test {
 
-class KeyListReportTest : public ClassListTest {
+class KeyListReportTest : public ClassListTest, protected testing_support::WindowControls<frmRepKeyList> {
 protected:
     void SetUp() override {
         ClassListTest::SetUp();
@@ -119,11 +119,6 @@ protected:
         window_->show();
         return *window_;
     }
-    template <typename T>
-    T* child(const char* name) {
-        return classlists_test::Control<T>(window_, name);
-    }
-    void choose(const char* list, const QString& text) { classlists_test::ChooseItem(window_, list, text); }
     QStringList items(const char* list) { return classlists_test::ListItems(window_, list); }
     void chooseClassOneA() {
         choose("lstRegister", QStringLiteral("Regular Admission"));
@@ -139,7 +134,6 @@ protected:
         return files;
     }
 
-    QPointer<frmRepKeyList> window_;
     qint32 asha = 0, bhim = 0, chitra = 0, dev = 0, esha = 0;
 };
 

@@ -35,7 +35,7 @@ using classlists_test::NewStudent;
 
 namespace keylist_window_test {
 
-class KeyListWindowTest : public ClassListTest {
+class KeyListWindowTest : public ClassListTest, protected testing_support::WindowControls<frmKeyList> {
 protected:
     void SetUp() override {
         ClassListTest::SetUp();
@@ -55,11 +55,6 @@ protected:
         window_->show();
         return *window_;
     }
-    template <typename T>
-    T* child(const char* name) {
-        return classlists_test::Control<T>(window_, name);
-    }
-    void choose(const char* list, const QString& text) { classlists_test::ChooseItem(window_, list, text); }
     QStringList items(const char* list) { return classlists_test::ListItems(window_, list); }
     QAction* action(const char* name) { return child<QAction>(name); }
     QStringList column(int c) {
@@ -105,7 +100,6 @@ protected:
         choose("lstAdmReg", QStringLiteral("2016"));
     }
 
-    QPointer<frmKeyList> window_;
     QStringList opened_;
     int shellAnswer_ = 42;  // above 32: the desktop opened the file
     qint32 ravi = 0, asha = 0, bharath = 0;

@@ -31,7 +31,7 @@ using classlists_test::NewStudent;
 
 namespace promotion_window_test {
 
-class PromotionWindowTest : public ClassListTest {
+class PromotionWindowTest : public ClassListTest, protected testing_support::WindowControls<frmPromotion> {
 protected:
     void TearDown() override {
         delete window_.data();
@@ -43,23 +43,8 @@ protected:
         window_->show();
         return *window_;
     }
-    template <typename T>
-    T* child(const char* name) {
-        return testing_support::namedChild<T>(window_, name);
-    }
-    void choose(const char* list, const QString& text) {
-        auto* box = child<QComboBox>(list);
-        const int index = box->findText(text, Qt::MatchExactly);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-    }
     void click(const char* name) { child<QPushButton>(name)->click(); }
-    QStringList items(const char* list) {
-        QStringList texts;
-        if (auto* box = window_->findChild<QComboBox*>(QString::fromLatin1(list)))
-            for (int n = 0; n < box->count(); ++n) texts << box->itemText(n);
-        return texts;
-    }
+    QStringList items(const char* list) { return classlists_test::ListItems(window_, list); }
     // The names of the source rows, in the order shown.
     QStringList sourceNames() {
         QStringList names;
@@ -99,7 +84,6 @@ protected:
             box->setEditText(section);
     }
 
-    QPointer<frmPromotion> window_;
 };
 
 }  // namespace promotion_window_test

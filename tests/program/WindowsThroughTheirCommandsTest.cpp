@@ -4,6 +4,7 @@
 // every window, on every tab, shows its texts whole.
 
 #include "CollegeTest.h"
+#include "MainWindowHost.h"
 #include "ProgramServices.h"
 #include "WholeTexts.h"
 
@@ -37,7 +38,7 @@
 
 namespace {
 
-class WindowsThroughTheirCommands : public testing_support::CollegeTest {
+class WindowsThroughTheirCommands : public testing_support::CollegeTest, protected testing_support::MainWindowHost {
 protected:
     void SetUp() override {
         openUpgradedCollege(QStringLiteral("2016-17"));
@@ -82,7 +83,7 @@ protected:
                       {s.sid, QString::fromLatin1(s.cls), s.sid});
         }
         app_.gUserId = db().scalar(QStringLiteral("SELECT ID FROM mastar")).toInt();
-        mainWindowServices() = MainWindowServices{};
+        beginMainWindow();
         RegisterProgramServices();
         // Each window as it is made, with the size it is made to open at: its own size when it
         // gives itself one, otherwise the size its layout asks for.
@@ -96,31 +97,27 @@ protected:
         SetPortalPluginFolder(testing_support::builtProgramFolder());
         settings::setText(QLatin1String(PortalLocalPageSettingName), QStringLiteral("about:blank"));
         setShellOpener([](const ShellRequest&) { return 42; });
-        mdiMain::setQuitHandler([] {});
     }
     void TearDown() override {
-        delete window_.data();
+        endMainWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        mainWindowServices() = MainWindowServices{};
         setShellOpener(nullptr);
         setStudentPicker(nullptr);
-        mdiMain::setQuitHandler(nullptr);
     }
 
     mdiMain& mainWindow() {
-        window_ = new mdiMain(app_);
-        window_->setAttribute(Qt::WA_DeleteOnClose, false);
-        window_->resize(1366, 768);
-        window_->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.data()));
-        return *window_;
+        mdiMain& main = openMainWindow(app_, false);
+        main.resize(1366, 768);
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+        return main;
     }
 
     // What one window shows wrong: its placing and size in the work area and its cut texts.
     QStringList faultsOf(QWidget* w, QMdiSubWindow* sub) {
         QStringList faults;
         if (sub) {
-            const QRect area = window_->mdiArea()->viewport()->rect();
+            const QRect area = main_->mdiArea()->viewport()->rect();
             if (!area.contains(sub->geometry()))
                 faults << QStringLiteral("lies outside the work area: %1,%2 %3 x %4 in %5 x %6")
                               .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
@@ -162,11 +159,11 @@ protected:
                 modal->close();
         });
         modalWatch.start(30);
-        const QList<QMdiSubWindow*> before = window_->mdiArea()->subWindowList();
+        const QList<QMdiSubWindow*> before = main_->mdiArea()->subWindowList();
         open();
         modalWatch.stop();
         QApplication::processEvents();
-        for (QMdiSubWindow* sub : window_->mdiArea()->subWindowList()) {
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList()) {
             if (before.contains(sub) || !sub->isVisible() || !sub->widget()) continue;
             QWidget* w = sub->widget();
             ++opened;
@@ -177,14 +174,8 @@ protected:
         return faults;
     }
     void closeAll() {
-        window_->mdiArea()->closeAllSubWindows();
+        main_->mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The window of the work area named, or nullptr.
-    QWidget* openWindow(const char* name) {
-        for (QMdiSubWindow* sub : window_->mdiArea()->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == QLatin1String(name)) return sub->widget();
-        return nullptr;
     }
 
     // The transfer certificate's boxes may take the width their values need: none of them may
@@ -196,7 +187,6 @@ protected:
     }
     QMdiSubWindow* frameOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
 
-    QPointer<mdiMain> window_;
     QHash<const QWidget*, QSize> madeSizes_;
 };
 
@@ -232,14 +222,14 @@ TEST_F(WindowsThroughTheirCommands, PanelsAndWindowsOpenedFromOtherWindows) {
 
     // TC Register > New TC: the transfer certificate window.
     main.item(QStringLiteral("mnuTCReg"))->trigger();
-    QWidget* register_ = openWindow("frmTCReg");
+    QWidget* register_ = workAreaWindow("frmTCReg");
     ASSERT_NE(register_, nullptr);
     auto* newTC = register_->findChild<QPushButton*>(QStringLiteral("cmdNewTC"));
     ASSERT_NE(newTC, nullptr);
     faults << openAndCheck(QStringLiteral("New TC"), [newTC] { newTC->click(); });
     // A student with the longest values, of the college's longest combination, chosen through
     // the picker beside the name.
-    QWidget* certificate = openWindow("frmTCIssueReg");
+    QWidget* certificate = workAreaWindow("frmTCIssueReg");
     ASSERT_NE(certificate, nullptr);
     setStudentPicker([](AppState&, bool, QWidget*) { return 16; });
     certificate->findChild<QPushButton*>(QStringLiteral("cmdBrowse"))->click();
@@ -252,7 +242,7 @@ TEST_F(WindowsThroughTheirCommands, PanelsAndWindowsOpenedFromOtherWindows) {
     // Settings > Courses > New Course on an empty course list.
     db().exec(QStringLiteral("DELETE FROM Schemes"));
     main.item(QStringLiteral("mnuSchoolInfo"))->trigger();
-    QWidget* settingsWindow = openWindow("frmSchoolInfo");
+    QWidget* settingsWindow = workAreaWindow("frmSchoolInfo");
     ASSERT_NE(settingsWindow, nullptr);
     settingsWindow->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
     settingsWindow->findChild<QPushButton*>(QStringLiteral("cmdNewCourse"))->click();
@@ -269,7 +259,7 @@ TEST_F(WindowsThroughTheirCommands, PanelsAndWindowsOpenedFromOtherWindows) {
 
     // Key List > Export to Excel: its panel.
     main.item(QStringLiteral("mnuKeyList"))->trigger();
-    QWidget* keyList = openWindow("frmKeyList");
+    QWidget* keyList = workAreaWindow("frmKeyList");
     ASSERT_NE(keyList, nullptr);
     QAction* exportCommand = keyList->findChild<QAction*>(QStringLiteral("mnuExcelExport"));
     ASSERT_NE(exportCommand, nullptr);

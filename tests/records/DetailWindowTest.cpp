@@ -26,7 +26,7 @@ using detail_test::DetailTest;
 
 namespace window_test {
 
-class DetailWindowTest : public DetailTest {
+class DetailWindowTest : public DetailTest, protected testing_support::WindowControls<QWidget> {
 protected:
     void SetUp() override {
         DetailTest::SetUp();
@@ -43,10 +43,6 @@ protected:
         delete window_.data();
         ui::setBeep({});
         reports::resetSeams();
-    }
-    template <typename T>
-    T* child(const QString& name) {
-        return testing_support::namedChild<T>(window_, name);
     }
     frmDetail* detail() { return qobject_cast<frmDetail*>(window_.data()); }
     void choose(const char* list, int index) {
@@ -76,7 +72,6 @@ protected:
     }
     bool enabled(const char* name) { return child<QWidget>(QString::fromLatin1(name))->isEnabled(); }
 
-    QPointer<QWidget> window_;
     int beeps_ = 0;
     bool setupAnswer_ = true;
 };

@@ -18,7 +18,7 @@
 
 namespace settings_test {
 
-class SchoolInfoWindowTest : public SettingsTest {
+class SchoolInfoWindowTest : public SettingsTest, protected testing_support::WindowControls<frmSchoolInfo> {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
@@ -38,10 +38,6 @@ protected:
         if (tab >= 0) child<QTabWidget>("SSTab1")->setCurrentIndex(tab);
         return window_;
     }
-    template <typename T>
-    T* child(const char* name) {
-        return testing_support::namedChild<T>(window_, name);
-    }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     // A mouse press on a cell of a grid, as the user gives it.
     void pressCell(QTableWidget* grid, int row, int column) {
@@ -59,8 +55,6 @@ protected:
         const QTableWidgetItem* item = grid->item(row, column);
         return item ? item->text() : QString();
     }
-
-    QPointer<frmSchoolInfo> window_;
 };
 
 }  // namespace settings_test

@@ -34,7 +34,7 @@ namespace staff_testing {
 
 inline const QString kCipherKey = QStringLiteral("Zn7Kr2Tl9Xq4");
 
-class StaffFixture : public ::testing::Test {
+class StaffFixture : public ::testing::Test, protected testing_support::WindowControls<frmStaff> {
 protected:
     void SetUp() override {
         app_.gCn = testing_support::OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
@@ -67,10 +67,6 @@ protected:
         return *window_;
     }
 
-    template <typename T>
-    T* child(const QString& name) {
-        return testing_support::namedChild<T>(window_, name);
-    }
     QLineEdit* edit(const QString& name) { return child<QLineEdit>(name); }
     QPushButton* button(const QString& name) { return child<QPushButton>(name); }
     QCheckBox* rightsBox(int k) { return child<QCheckBox>(QStringLiteral("chkRights_%1").arg(k)); }
@@ -94,7 +90,6 @@ protected:
     testing_support::TempFolders folders_;
     testing_support::ScriptedPrompter prompts_;
     AppState app_;
-    QPointer<frmStaff> window_;
 };
 
 }  // namespace staff_testing

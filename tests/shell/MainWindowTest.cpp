@@ -143,12 +143,6 @@ protected:
         w.item(QStringLiteral("mnuUserChange"))->trigger();
     }
 
-    QWidget* openWindow(const QString& name) {
-        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == name) return sub->widget();
-        return nullptr;
-    }
-
     QStringList reports_;
     QHash<QString, int> made_;
 };
@@ -359,7 +353,7 @@ TEST_F(MainWindowTest, ChoosingAYearOpensThatRegister) {
     EXPECT_EQ(settings::text(QStringLiteral("REG"), QString()), QStringLiteral("2015"));
     ASSERT_EQ(app_.gRsStudent.recordCount(), 2);  // the regular student of 2015 is not among them
     EXPECT_EQ(db::FieldText(app_.gRsStudent, QStringLiteral("Name"), QString()), QStringLiteral("Zeta"));
-    QWidget* students = openWindow(QStringLiteral("frmStudents"));
+    QWidget* students = workAreaWindow(QStringLiteral("frmStudents"));
     ASSERT_NE(students, nullptr);
     EXPECT_EQ(students->property("Tag").toString(), QStringLiteral("2015"));
 
@@ -383,14 +377,14 @@ TEST_F(MainWindowTest, CommandsPresetTheWindowsTheyOpen) {
     app_.db().exec(QStringLiteral("INSERT INTO iao (AccYear, ma) VALUES ('2016-17', 1)"));
     mdiMain& w = load();
     w.item(QStringLiteral("mnuRepMarks"))->trigger();
-    QWidget* marks = openWindow(QStringLiteral("frmMarksRep"));
+    QWidget* marks = workAreaWindow(QStringLiteral("frmMarksRep"));
     ASSERT_NE(marks, nullptr);
     EXPECT_EQ(marks->windowTitle(), QStringLiteral("Marks Report"));
     EXPECT_FALSE(marks->findChild<QWidget*>(QStringLiteral("chkEnglish"))->isEnabled());
 
     // Final Result Sheet turns the same window into the result sheet.
     w.item(QStringLiteral("mnuRepResultSheet"))->trigger();
-    EXPECT_EQ(openWindow(QStringLiteral("frmMarksRep")), marks);
+    EXPECT_EQ(workAreaWindow(QStringLiteral("frmMarksRep")), marks);
     EXPECT_EQ(marks->windowTitle(), QStringLiteral("Result Sheet"));
     EXPECT_TRUE(marks->findChild<QWidget*>(QStringLiteral("chkEnglish"))->isEnabled());
     EXPECT_TRUE(marks->findChild<QWidget*>(QStringLiteral("lstItem"))->isEnabled());
@@ -411,11 +405,11 @@ TEST_F(MainWindowTest, CommandsPresetTheWindowsTheyOpen) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.item(QStringLiteral("mnuExApStat"))->trigger();
     EXPECT_EQ(made_.value(QStringLiteral("frmMarksRep")), 2);
-    EXPECT_EQ(openWindow(QStringLiteral("frmMarksRep"))->windowTitle(), QStringLiteral("Appearance Statistics"));
+    EXPECT_EQ(workAreaWindow(QStringLiteral("frmMarksRep"))->windowTitle(), QStringLiteral("Appearance Statistics"));
 
     // Supplementary candidates: the class-list window in its candidate mode.
     w.item(QStringLiteral("mnuSupExam"))->trigger();
-    QWidget* promotion = openWindow(QStringLiteral("frmPromotion"));
+    QWidget* promotion = workAreaWindow(QStringLiteral("frmPromotion"));
     ASSERT_NE(promotion, nullptr);
     EXPECT_EQ(app_.gPromoMode, QStringLiteral("SUP_EXAM"));
     EXPECT_EQ(promotion->windowTitle(), QStringLiteral("Candidate List - Supplimentry Exam"));
@@ -424,14 +418,14 @@ TEST_F(MainWindowTest, CommandsPresetTheWindowsTheyOpen) {
 
     // Address labels and key list share one report window.
     w.item(QStringLiteral("mnuRepAddressLabel"))->trigger();
-    QWidget* keyList = openWindow(QStringLiteral("frmRepKeyList"));
+    QWidget* keyList = workAreaWindow(QStringLiteral("frmRepKeyList"));
     ASSERT_NE(keyList, nullptr);
     EXPECT_EQ(keyList->windowTitle(), QStringLiteral("Address Labels"));
     EXPECT_TRUE(keyList->findChild<QWidget*>(QStringLiteral("chkAddress"))->isHidden());
     EXPECT_TRUE(keyList->findChild<QWidget*>(QStringLiteral("chkPhoto"))->isHidden());
 
     w.item(QStringLiteral("mnuICard"))->trigger();
-    QWidget* gen = openWindow(QStringLiteral("frmGenReport"));
+    QWidget* gen = workAreaWindow(QStringLiteral("frmGenReport"));
     ASSERT_NE(gen, nullptr);
     EXPECT_EQ(gen->windowTitle(), QStringLiteral("Identity Card"));
     EXPECT_EQ(gen->findChild<QListWidget*>(QStringLiteral("lstSrcKeyList"))->selectionMode(),
@@ -515,8 +509,8 @@ TEST_F(MainWindowTest, NewAdmissionsOpensTheYearOfTheRegister) {
     EXPECT_EQ(app_.gExt, 0);
     ASSERT_EQ(app_.gRsStudent.recordCount(), 2);
     EXPECT_EQ(db::FieldText(app_.gRsStudent, QStringLiteral("Name"), QString()), QStringLiteral("Anu"));
-    EXPECT_EQ(openWindow(QStringLiteral("frmStudents"))->property("Tag").toString(), QStringLiteral("2016"));
-    auto* students = qobject_cast<StudentsWindowStandIn*>(openWindow(QStringLiteral("frmStudents")));
+    EXPECT_EQ(workAreaWindow(QStringLiteral("frmStudents"))->property("Tag").toString(), QStringLiteral("2016"));
+    auto* students = qobject_cast<StudentsWindowStandIn*>(workAreaWindow(QStringLiteral("frmStudents")));
     ASSERT_NE(students, nullptr);
     EXPECT_EQ(students->changes, 0);  // made after the set was opened: nothing to tell
     w.item(QStringLiteral("mnuxAdmission"))->trigger();
@@ -621,7 +615,7 @@ TEST_F(MainWindowTest, ExitKeepsCtrlXForAFocusedTextBox) {
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.item(QStringLiteral("mnuKeyList"))->trigger();
-    auto* box = openWindow(QStringLiteral("frmKeyList"))->findChild<QLineEdit*>(QStringLiteral("txtAny"));
+    auto* box = workAreaWindow(QStringLiteral("frmKeyList"))->findChild<QLineEdit*>(QStringLiteral("txtAny"));
     box->setText(QStringLiteral("Ravi"));
     box->selectAll();
     box->setFocus();

@@ -27,11 +27,9 @@ protected:
     }
     // The same, brought up to date as start-up does; the upgrade's news are not the test's prompts.
     void openUpgradedCollege(const QString& academicYear) {
-        app_.gCn = OpenTemplateCopy(folders_.dataFolder() + QStringLiteral("/pua"));
+        openCollege(academicYear);
         UpgradeDatabase(*app_.gCn);
         prompts_.clear();
-        app_.gDataFolder = folders_.dataFolder();
-        app_.gAcademicYear = academicYear;
     }
     // The college's code, name and place as the reports print them.
     void nameCollege(const QString& code, const QString& name, const QString& place) {

@@ -6,6 +6,9 @@
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -31,6 +34,12 @@ protected:
     // A plain window in place of the named one, for a command whose own window is tested elsewhere.
     static void standIn(const QString& windowName) {
         mainWindowServices().windows.insert(windowName, [](AppState&, QWidget* parent) -> QWidget* { return new QWidget(parent); });
+    }
+    // The window of that name in the main window's work area, or nullptr.
+    QWidget* workAreaWindow(const QString& name) const {
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name) return sub->widget();
+        return nullptr;
     }
     void endMainWindow() {
         main_.reset();

@@ -26,6 +26,7 @@ T* namedChild(QWidget* window, const char* name) {
 // Chooses the entry of that text in the window's drop-down list; a failure when it has none.
 inline void chooseEntry(QWidget* window, const char* list, const QString& text) {
     QComboBox* box = namedChild<QComboBox>(window, list);
+    if (!box) return;  // already a failure
     const int index = box->findText(text);
     ASSERT_GE(index, 0) << list << " " << text.toStdString();
     box->setCurrentIndex(index);

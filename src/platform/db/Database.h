@@ -27,7 +27,6 @@ public:
     Error(const QString& message, int code, int extendedCode = -1);
     const QString& message() const { return message_; }
     int code() const { return code_; }
-    int extendedCode() const { return extendedCode_; }
     // The index of a write-ahead log (<file>-shm) could not be made, grown or mapped, as on a
     // full disk; the file itself may be sound.
     bool logIndexFailed() const;

@@ -20,8 +20,4 @@ int ValueBoxWidth(const QLineEdit* box, int textWidth) {
     return box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, box).width();
 }
 
-int ValueBoxWidth(const QLineEdit* box, const QString& text) {
-    return ValueBoxWidth(box, box->fontMetrics().horizontalAdvance(text));
-}
-
 }  // namespace ui

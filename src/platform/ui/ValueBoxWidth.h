@@ -2,7 +2,6 @@
 // The width a value box needs to show a text whole, by the box's font, frame, text margins and
 // style: what to give a box sized for the longest value it shows.
 
-#include <QString>
 
 class QLineEdit;
 
@@ -10,7 +9,5 @@ namespace ui {
 
 // For a text of the given width in pixels, drawn in the box's font.
 int ValueBoxWidth(const QLineEdit* box, int textWidth);
-// For the text itself.
-int ValueBoxWidth(const QLineEdit* box, const QString& text);
 
 }  // namespace ui
