@@ -70,12 +70,7 @@ protected:
         openMainWindow(app_);
     }
     // Runs a Reports command; window_ is then the marks window it left in the work area.
-    void runReportsCommand(const char* item) {
-        main_->item(QString::fromLatin1(item))->trigger();
-        settle();
-        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<frmMarksRep*>(sub->widget())) window_ = w;
-    }
+    void runReportsCommand(const char* item) { window_ = runCommand<frmMarksRep>(QString::fromLatin1(item)); }
 
     // Made and shown as the Marks Statement command does.
     frmMarksRep* open() {

@@ -41,11 +41,7 @@ public:
     // Runs a menu command and gives the window of type T it left in the work area, or nullptr.
     template <typename T>
     T* run(const QString& command) {
-        main_->item(command)->trigger();
-        settle();
-        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<T*>(sub->widget())) return w;
-        return nullptr;
+        return runCommand<T>(command);
     }
     // The window in front of the work area.
     QWidget* front() const {
@@ -53,12 +49,7 @@ public:
         return sub ? sub->widget() : nullptr;
     }
     // Lets posted events run, deferred deletions included.
-    static void settle() {
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { settleMainWindow(); }
 };
 
 }  // namespace messaging_test

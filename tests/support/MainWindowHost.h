@@ -6,6 +6,7 @@
 #include "shell/MainWindowServices.h"
 #include "shell/mdiMain.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QString>
@@ -40,6 +41,22 @@ protected:
         for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
             if (sub->widget() && sub->widget()->objectName() == name) return sub->widget();
         return nullptr;
+    }
+    // Runs a menu command and gives the window of type T it left in the work area, or nullptr.
+    template <typename T>
+    T* runCommand(const QString& command) {
+        main_->item(command)->trigger();
+        settleMainWindow();
+        for (QMdiSubWindow* sub : main_->mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<T*>(sub->widget())) return w;
+        return nullptr;
+    }
+    // Lets posted events run, deferred deletions included.
+    static void settleMainWindow() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
     void endMainWindow() {
         main_.reset();
