@@ -21,8 +21,9 @@ void RemoveStaleWorkFiles(const QString& dataFolder, const QString& backupFolder
         RemoveFileIfPresent(file);
     if (backupFolder.isEmpty()) return;
     // An archive being written is a temporary file beside it: its name and six letters or digits.
-    static const QRegularExpression unfinished(QStringLiteral("^.+\\.zip\\.[A-Za-z0-9]{6}$"),
-                                               QRegularExpression::CaseInsensitiveOption);
+    // Only the program's own archives count (a backup's <yyyyMMddHHmm>.zip and PHOTO.zip, spelt as
+    // the backup writes them): whatever else the user keeps in the folder is left alone.
+    static const QRegularExpression unfinished(QStringLiteral("^([0-9]{12}|PHOTO)\\.zip\\.[A-Za-z0-9]{6}$"));
     const QDir folder(backupFolder);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
         if (unfinished.match(name).hasMatch()) RemoveFileIfPresent(folder.filePath(name));

@@ -22,8 +22,8 @@ void RemoveFileIfPresent(const QString& path);
 inline constexpr const char* kCompactionCopyName = "CXVAODFJQTMFBGO";
 
 // Removes the work files a killed backup or restore left: pua.restoring, the compaction copy and
-// its journal in the data folder, and the unfinished archives ("<name>.zip.XXXXXX") in the
-// backup folder. Throws MaintenanceError when one cannot be removed.
+// its journal in the data folder, and the unfinished backup archives ("<yyyyMMddHHmm>.zip.XXXXXX",
+// "PHOTO.zip.XXXXXX") in the backup folder. Throws MaintenanceError when one cannot be removed.
 void RemoveStaleWorkFiles(const QString& dataFolder, const QString& backupFolder);
 
 // Closes the shared connection and compacts the live database (<data folder>/pua) in its place

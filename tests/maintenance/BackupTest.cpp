@@ -1,5 +1,6 @@
 #include "maintenance/ArchivePassword.h"
 #include "maintenance/Backup.h"
+#include "maintenance/Restore.h"
 #include "maintenance/frmRAR.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
@@ -14,6 +15,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -216,6 +223,60 @@ TEST_F(BackupTest, WorkFilesOfAKilledRunGoAndWhatIsWrittenIsOwnerOnly) {
     for (const QString& file : stale) EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
     for (const QString& file : {pua(), r.archive, backup(QStringLiteral("PHOTO.zip")), r.copy, copies + QStringLiteral("/photo.zip")})
         EXPECT_TRUE(ownerOnly(file)) << file.toStdString();
+}
+
+// Kills a child process that writes an archive once its unfinished file is in the folder, and
+// gives that file's name (empty when the child ended first or no such file came).
+QString KillWhileWriting(const QString& folder, const QString& archiveName, const std::function<void()>& write) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        write();
+        ::_exit(0);
+    }
+    QString left;
+    for (int i = 0; i < 20000 && left.isEmpty(); ++i) {
+        for (const QFileInfo& f : QDir(folder).entryInfoList({archiveName + QStringLiteral(".*")}, QDir::Files))
+            if (f.size() > 0) left = f.fileName();
+        if (left.isEmpty()) ::usleep(500);
+        int status = 0;
+        if (left.isEmpty() && ::waitpid(child, &status, WNOHANG) == child) return {};
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return left;
+}
+
+// A backup killed while it writes each of its archives leaves their unfinished files; the next
+// backup removes those, and neither it nor a restore from that folder touches the user's own
+// files that merely look alike.
+TEST_F(BackupTest, OnlyTheUnfinishedArchivesOfAKilledBackupGo) {
+    const QByteArray big(48 * 1024 * 1024, 'x');
+    write(data(QStringLiteral("big database")), big);
+    write(app_.gPhotoFolder + QStringLiteral("/big.jpg"), big);
+    const QString unfinishedDatabase = KillWhileWriting(app_.gBackupFolder, kArchiveName, [this] {
+        archive::addFile(backup(kArchiveName), data(QStringLiteral("big database")), QStringLiteral("pua"),
+                         ArchivePassword());
+    });
+    const QString unfinishedPhotos = KillWhileWriting(app_.gBackupFolder, QStringLiteral("PHOTO.zip"), [this] {
+        archive::addFolder(backup(QStringLiteral("PHOTO.zip")), app_.gPhotoFolder);
+    });
+    ASSERT_FALSE(unfinishedDatabase.isEmpty());
+    ASSERT_FALSE(unfinishedPhotos.isEmpty());
+    QFile::remove(app_.gPhotoFolder + QStringLiteral("/big.jpg"));
+
+    const QStringList users = {QStringLiteral("marks.zip.backup"), QStringLiteral("Term1.ZIP.Notes1"),
+                               QStringLiteral("notes.zip.bak"), QStringLiteral("photo.ZIP.Ab12Cd")};
+    for (const QString& name : users) write(backup(name), "the user's own");
+
+    prompts_.setNextAnswer(ui::Answer::No);
+    const BackupResult r = RunBackup(app_, ui_);
+    ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(backup(unfinishedDatabase))) << unfinishedDatabase.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(backup(unfinishedPhotos))) << unfinishedPhotos.toStdString();
+
+    app_.gCn.reset();
+    RestoreDatabase(r.archive, ArchivePassword(), app_.gDataFolder, app_.gDbPassword);
+    for (const QString& name : users) EXPECT_EQ(read(backup(name)), "the user's own") << name.toStdString();
 }
 
 TEST_F(BackupTest, AnEmptyPhotoFolderMeansThePhotoFolderOfTheDataFolder) {
