@@ -5,6 +5,8 @@
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
 #include "common/frmProgress.h"
+#include "shell/SingleInstance.h"
+#include "shell/StartUp.h"
 
 #include "MaintenanceFixture.h"
 #include "WholeTexts.h"
@@ -23,6 +25,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -273,6 +277,40 @@ TEST_F(RestoreTest, MenuRestoreRestartsOnTheRestoredData) {
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(markerAtRestart, QStringLiteral("from the backup"));
     EXPECT_TRUE(prompts_.shown().isEmpty());
+}
+
+// A restore from the running program starts it again in the same process, on the locks it holds
+// for the whole run: the new start-up reaches its sign-in, and another copy is still refused.
+TEST_F(RestoreTest, ARestoreStartsAgainOnTheLocksItHolds) {
+    backupOf(QStringLiteral("201603010905.zip"), QStringLiteral("from the backup"));
+    app_.gCn.reset();
+    SingleInstance single;
+    int signIns = 0;
+    StartUpHooks hooks;
+    hooks.anotherCopyRunning = [&single] { return single.anotherCopyRunning(); };
+    hooks.anotherCopyOnDataFolder = [&single](const QString& folder) { return single.anotherCopyOnDataFolder(folder); };
+    hooks.showFirstRunWizard = [] { return true; };
+    hooks.closeSplash = [] { frmProgress::unload(); };
+    hooks.signIn = [&signIns] {
+        ++signIns;
+        return true;
+    };
+    ASSERT_EQ(StartUp(app_, hooks), StartUpResult::Running);
+
+    std::optional<StartUpResult> again;
+    frmRestore window(app_, frmRestore::Mode::Menu, [&] { again = StartUp(app_, hooks); });
+    choose(window, QStringLiteral("201603010905.zip"));
+    window.cmdRestore_Click();
+    EXPECT_TRUE(window.restored());
+    EXPECT_EQ(again, StartUpResult::Running);
+    EXPECT_EQ(signIns, 2);
+    EXPECT_FALSE(prompts_.messageTexts().contains(QStringLiteral("Already running")));
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT F01 FROM MSSysInfo WHERE ID=1")).toString(),
+              QStringLiteral("from the backup"));
+
+    SingleInstance another;
+    EXPECT_TRUE(another.anotherCopyRunning());
+    EXPECT_TRUE(another.anotherCopyOnDataFolder(folders_.dataFolder()));
 }
 
 TEST_F(RestoreTest, FailedMenuRestoreKeepsTheDataAndTheConnection) {

@@ -26,6 +26,11 @@ TempFolders::TempFolders(bool withTemplate) {
     setEnv("TARNEVA_DATA_DIR", data_);
     setEnv("TARNEVA_PROGRAM_DIR", program_);
     setEnv("XDG_DATA_HOME", root_.path() + QStringLiteral("/data"));
+    // A runtime folder of the test's own, so that tests run side by side never meet in one lock.
+    runtime_ = root_.path() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime_);
+    QFile::setPermissions(runtime_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    setEnv("XDG_RUNTIME_DIR", runtime_);
     // Every test starts from settings never written.
     QSettings(QStringLiteral("TRNV"), QStringLiteral("PITTING")).clear();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Each test gets its own data folder and program folder: the environment variables the program
+// Each test gets its own data, program and runtime folders: the environment variables the program
 // reads are pointed at fresh temporary folders and put back afterwards. The per-user settings
 // (a store of the test process's own) are cleared.
 
@@ -20,6 +20,7 @@ public:
     QString dataFolder() const { return data_; }
     QString programFolder() const { return program_; }
     QString root() const { return root_.path(); }
+    QString runtimeFolder() const { return runtime_; }
 
 private:
     void setEnv(const char* name, const QString& value);
@@ -27,6 +28,7 @@ private:
     QTemporaryDir root_;
     QString data_;
     QString program_;
+    QString runtime_;
     std::map<QByteArray, std::pair<bool, QByteArray>> saved_;
 };
 
