@@ -64,15 +64,14 @@ int main(int argc, char** argv) {
     };
     hooks.showMainWindow = [&](const QString& title) {
         try {
-            auto* window = new mdiMain(app);
-            window->setWindowTitle(title);
-            window->showMaximized();
+            return ShowMainWindow(app, title);
         } catch (const db::Error& e) {
             // The main window could not read what it shows: the start cannot go on.
             ui::msgBox(QStringLiteral("<#7503>Error in system initialisation\r\n") + e.message(), ui::Buttons::Ok,
                        ui::Icon::Critical, QStringLiteral("Error"));
             CloseDatabase(app);
             QTimer::singleShot(0, &application, &QApplication::quit);
+            return QString();
         }
     };
     hooks.sleepMs = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };

@@ -20,7 +20,15 @@ int toPixels(double twips) { return vb::CLng(twips / kTwipsPerPixel); }
 
 QSize MinimumOuterSize() { return {toPixels(11045), toPixels(8625)}; }
 
-MessageOfDay PickMessageOfDay(db::Database& db, const std::function<double()>& random) {
+PickedMessage PickMessageOfDay(db::Database& db, const std::function<double()>& random) {
+    PickedMessage picked;
+    auto save = [&db, &picked](const QString& sql, const QVariantList& values) {
+        try {
+            db.exec(sql, values);
+        } catch (const db::Error& e) {
+            if (picked.saveFailure.isEmpty()) picked.saveFailure = e.message();
+        }
+    };
     auto rowsOf = [&db](const QString& sql) {
         QVector<std::pair<qint64, MessageOfDay>> rows;
         db::Statement st = db.prepare(sql);
@@ -30,16 +38,19 @@ MessageOfDay PickMessageOfDay(db::Database& db, const std::function<double()>& r
     };
     auto rows = rowsOf(QStringLiteral("SELECT rowid, tp, fn FROM message WHERE sw=0 OR sw IS NULL ORDER BY rowid"));
     if (rows.isEmpty()) {
-        db.exec(QStringLiteral("UPDATE message SET sw=0"));
+        save(QStringLiteral("UPDATE message SET sw=0"), {});
         rows = rowsOf(QStringLiteral("SELECT rowid, tp, fn FROM message ORDER BY rowid"));
-        if (rows.isEmpty()) return {QStringLiteral("Have a good day"), kDefaultFont};
+        if (rows.isEmpty()) {
+            picked.message = {QStringLiteral("Have a good day"), kDefaultFont};
+            return picked;
+        }
     }
     const double r = std::clamp(random(), 0.0, 1.0);
     const int n = std::min(static_cast<int>(r * rows.size()), static_cast<int>(rows.size()) - 1);
-    MessageOfDay chosen = rows[n].second;
-    if (chosen.fontName.isEmpty()) chosen.fontName = kDefaultFont;
-    db.exec(QStringLiteral("UPDATE message SET sw=1 WHERE rowid=?"), {rows[n].first});
-    return chosen;
+    picked.message = rows[n].second;
+    if (picked.message.fontName.isEmpty()) picked.message.fontName = kDefaultFont;
+    save(QStringLiteral("UPDATE message SET sw=1 WHERE rowid=?"), {rows[n].first});
+    return picked;
 }
 
 BackgroundLayout LayoutBackground(QSize outer, QSize inner, QSize surface, QSize logo, QSize secondPicture) {

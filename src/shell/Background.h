@@ -27,11 +27,18 @@ struct MessageOfDay {
     QString fontName;
 };
 
+// The message chosen, and why it could not be marked shown (empty when it was): a save that fails
+// (a full disk) does not take the chosen message away.
+struct PickedMessage {
+    MessageOfDay message;
+    QString saveFailure;
+};
+
 // Chooses the message of the day among those not shown yet (all again once every one has been
 // shown), marks it shown and returns it. random() gives 0 <= r < 1. An empty table gives
 // "Have a good day" in "Times New Roman"; a row without a font name uses "Times New Roman" and
-// one without a text shows nothing. Throws db::Error.
-MessageOfDay PickMessageOfDay(db::Database& db, const std::function<double()>& random);
+// one without a text shows nothing. Throws db::Error when the messages cannot be read.
+PickedMessage PickMessageOfDay(db::Database& db, const std::function<double()>& random);
 
 // Where the pictures go, in pixels of the drawing surface.
 struct BackgroundLayout {

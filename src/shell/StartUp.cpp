@@ -208,9 +208,11 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
     }
 
     // 20. The main window.
-    if (hooks.showMainWindow)
-        hooks.showMainWindow(app.gCollegeName + QStringLiteral(" | ") + app.gCollegeCode + QStringLiteral(", ") +
-                             app.gAcademicYear);
+    if (hooks.showMainWindow) {
+        const QString failure = hooks.showMainWindow(app.gCollegeName + QStringLiteral(" | ") + app.gCollegeCode +
+                                                     QStringLiteral(", ") + app.gAcademicYear);
+        if (pendingFailure.isEmpty()) pendingFailure = failure;
+    }
 
     if (!pendingFailure.isEmpty()) {
         ui::msgBox(QStringLiteral("<#7503>Error in system initialisation") + kCrLf +

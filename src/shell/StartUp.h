@@ -27,8 +27,9 @@ struct StartUpHooks {
     std::function<void()> closeSplash;
     // The sign-in window (modal); false when it was cancelled.
     std::function<bool()> signIn;
-    // Shows the main window without waiting, with this title.
-    std::function<void(const QString&)> showMainWindow;
+    // Shows the main window without waiting, with this title; gives what its load could not do,
+    // for the check at the end (empty when all went well).
+    std::function<QString(const QString&)> showMainWindow;
     std::function<void(int)> sleepMs;
 };
 

@@ -95,6 +95,13 @@ void setControlVisible(QWidget* window, const char* name, bool on) {
 
 mdiMain* mdiMain::instance() { return theMainWindow.data(); }
 
+QString ShowMainWindow(AppState& app, const QString& title) {
+    auto* window = new mdiMain(app);
+    window->setWindowTitle(title);
+    window->showMaximized();
+    return window->loadFailure();
+}
+
 void mdiMain::setQuitHandler(std::function<void()> quit) {
     quitHandler() = quit ? std::move(quit) : [] { QApplication::quit(); };
 }
@@ -701,7 +708,10 @@ void mdiMain::wireCommands() {
 // ---- background -----------------------------------------------------------------------------
 
 void mdiMain::LoadLogo() {
-    message_ = PickMessageOfDay(app_.db(), [] { return QRandomGenerator::global()->generateDouble(); });
+    const PickedMessage picked =
+        PickMessageOfDay(app_.db(), [] { return QRandomGenerator::global()->generateDouble(); });
+    message_ = picked.message;
+    loadFailure_ = picked.saveFailure;
     bool failed = false;
     const QString logo = FindIgnoringCase(app_.gDataFolder + QStringLiteral("/logo.jpg"));
     if (!logo.isEmpty() && !logo_.load(logo)) failed = true;

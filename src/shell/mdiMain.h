@@ -62,6 +62,9 @@ public:
     // Composes the background into the window's client area.
     void ComposeBackground();
     const MessageOfDay& messageOfDay() const { return message_; }
+    // What the load could not save (the message of the day's shown flag on a full disk), for the
+    // start-up's last check; empty when all was saved.
+    const QString& loadFailure() const { return loadFailure_; }
     const QImage& background() const { return background_; }
 
     // The shared file dialog and download service of the window.
@@ -145,8 +148,14 @@ private:
     MenuState state_;
 
     MessageOfDay message_;
+    QString loadFailure_;
     QImage logo_;
     QImage secondPicture_;
     QImage background_;
     UrlReader inet_;
 };
+
+// The main window as start-up shows it: made (its load runs), titled and maximised. Gives what its
+// load could not save, for the start-up's last check (empty when all was saved). Throws db::Error
+// when the load cannot read what the window shows.
+QString ShowMainWindow(AppState& app, const QString& title);

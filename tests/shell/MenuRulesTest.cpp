@@ -121,7 +121,7 @@ protected:
 };
 
 TEST_F(DatabaseRules, MessageOfTheDayOfAnEmptyTable) {
-    const MessageOfDay m = PickMessageOfDay(*cn_, [] { return 0.5; });
+    const MessageOfDay m = PickMessageOfDay(*cn_, [] { return 0.5; }).message;
     EXPECT_EQ(m.text, QStringLiteral("Have a good day"));
     EXPECT_EQ(m.fontName, QStringLiteral("Times New Roman"));
 }
@@ -131,14 +131,16 @@ TEST_F(DatabaseRules, MessageOfTheDayRotates) {
     addMessage(QStringLiteral("B"), QStringLiteral("Arial"), true);
     addMessage(QStringLiteral("C"), QStringLiteral("Arial"), true);
     // All shown: all become unshown and one of the three is chosen (r = 0.7 -> the third).
-    MessageOfDay first = PickMessageOfDay(*cn_, [] { return 0.7; });
+    const PickedMessage picked = PickMessageOfDay(*cn_, [] { return 0.7; });
+    EXPECT_EQ(picked.saveFailure, QString());
+    const MessageOfDay& first = picked.message;
     EXPECT_EQ(first.text, QStringLiteral("C"));
     EXPECT_EQ(first.fontName, QStringLiteral("Arial"));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("C")});
     // The next start chooses among the other two, whatever the draw.
     for (double r : {0.0, 0.99}) {
         SCOPED_TRACE(r);
-        MessageOfDay next = PickMessageOfDay(*cn_, [r] { return r; });
+        const MessageOfDay next = PickMessageOfDay(*cn_, [r] { return r; }).message;
         EXPECT_NE(next.text, QStringLiteral("C"));
         EXPECT_TRUE(shown().contains(next.text));
     }
@@ -149,10 +151,23 @@ TEST_F(DatabaseRules, MessageOfTheDayTakesTheOnlyUnshownAndMendsEmptyFields) {
     addMessage(QStringLiteral("Old"), QStringLiteral("Arial"), true);
     addMessage(QStringLiteral("Fresh"), QVariant(), false);
     addMessage(QStringLiteral("Older"), QStringLiteral("Arial"), true);
-    const MessageOfDay m = PickMessageOfDay(*cn_, [] { return 0.99; });
+    const MessageOfDay m = PickMessageOfDay(*cn_, [] { return 0.99; }).message;
     EXPECT_EQ(m.text, QStringLiteral("Fresh"));
     EXPECT_EQ(m.fontName, QStringLiteral("Times New Roman"));  // no font name given
     EXPECT_EQ(shown().size(), 3);
+}
+
+// A database that takes no writes (a full disk): the message is chosen all the same, and the
+// failed save is given back, not thrown.
+TEST_F(DatabaseRules, MessageOfTheDayThatCannotBeMarkedShownIsShownAllTheSame) {
+    addMessage(QStringLiteral("A"), QStringLiteral("Arial"), true);
+    addMessage(QStringLiteral("B"), QStringLiteral("Arial"), true);
+    cn_->exec(QStringLiteral("PRAGMA query_only=1"));
+    const PickedMessage picked = PickMessageOfDay(*cn_, [] { return 0.6; });
+    EXPECT_EQ(picked.message.text, QStringLiteral("B"));
+    EXPECT_EQ(picked.message.fontName, QStringLiteral("Arial"));
+    EXPECT_FALSE(picked.saveFailure.isEmpty());
+    EXPECT_EQ(shown().size(), 2);
 }
 
 TEST_F(DatabaseRules, AdmissionYearsAndDataTests) {

@@ -7,14 +7,21 @@
 #include "common/CryptText.h"
 #include "shell/SingleInstance.h"
 #include "shell/frmPWD.h"
+#include "shell/mdiMain.h"
 #include "common/UserSettings.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 
+#include <QAction>
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -32,6 +39,7 @@
 namespace {
 
 using testing_support::ScriptedPrompter;
+using testing_support::Shown;
 using testing_support::TempFolders;
 
 const QString kCrash = QStringLiteral(
@@ -51,7 +59,10 @@ protected:
             ++signInShown_;
             return signInAccepts_;
         };
-        hooks_.showMainWindow = [this](const QString& title) { title_ = title; };
+        hooks_.showMainWindow = [this](const QString& title) {
+            title_ = title;
+            return QString();
+        };
         hooks_.setAcademicYearLabel = [this](const QString& text) { yearLabel_ = text; };
         hooks_.setInstitutionLabel = [this](const QString& text) { institutionLabel_ = text; };
         hooks_.sleepMs = [this](int ms) { slept_ = ms; };
@@ -343,49 +354,116 @@ QString InChildWithFileSizeLimit(rlim_t limit, const std::function<QString()>& w
 }
 
 // A full disk, where the write-ahead log's index cannot be made: the college opens for this run,
-// reads give it, a save fails as saves fail, nothing is lost and the empty log files stay.
+// the main window shows with its menus and the message of the day as on a good disk, the flag
+// that marks the message shown cannot be saved and is reported by the start-up's last check, the
+// program goes on running, a save fails as saves fail, nothing is lost and the empty log files stay.
 TEST_F(StartUpTest, AFullDiskOpensTheCollegeForReadingAndRefusesWrites) {
+    const auto pngOf = [](int side) {
+        // Noise, which no compression makes small.
+        QRandomGenerator noise(side);
+        QImage picture(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) picture.setPixel(x, y, noise.generate() | 0xff000000u);
+        QByteArray png;
+        QBuffer buffer(&png);
+        picture.save(&buffer, "PNG");
+        return png;
+    };
+    // A logo small enough for the full disk below, and a second picture too large for it.
+    const QByteArray logo = pngOf(2), second = pngOf(40);
+    ASSERT_LT(logo.size(), 200);
+    ASSERT_GT(second.size(), 1024);
     {
         auto cn = installed();
-        cn->exec(QStringLiteral("UPDATE MSSysInfo SET schcd='PU123', F02=?, F21=? WHERE ID=1"),
-                 {*EncipherToBytes(QStringLiteral("GOVT PU COLLEGE"), CipherKeyFromSettings()), QByteArray(64, 'L')});
+        cn->exec(QStringLiteral("UPDATE MSSysInfo SET schcd='PU123', F02=?, F21=?, F22=? WHERE ID=1"),
+                 {*EncipherToBytes(QStringLiteral("GOVT PU COLLEGE"), CipherKeyFromSettings()), logo, second});
+        cn->exec(QStringLiteral("UPDATE message SET sw=0"));
     }
     ASSERT_FALSE(QFileInfo::exists(pua() + QStringLiteral("-shm")));
 
-    // No file grows past 512 bytes: the logo (64 bytes) is written again, the log's index is not made.
-    const QString child = InChildWithFileSizeLimit(512, [this] {
+    hooks_.signIn = [this] {
+        const SignInResult admin = CheckSignIn(app_.db(), QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), app_.gCipherKey);
+        app_.gUserId = admin.id;
+        app_.gUserLogin = admin.login;
+        app_.gUserName = admin.name;
+        app_.gUserRights = admin.rights;
+        return admin.outcome == SignInOutcome::SignedIn;
+    };
+    int quits = 0;
+    mdiMain::setQuitHandler([&quits] { ++quits; });
+    hooks_.showMainWindow = [this](const QString& title) { return ShowMainWindow(app_, title); };
+    // The main window as it stands: shown maximised, the message drawn, each menu item on or off.
+    const auto mainWindow = [] {
+        mdiMain* window = mdiMain::instance();
+        if (!window) return QStringLiteral("no main window");
+        QStringList items;
+        for (const QAction* a : window->findChildren<QAction*>())
+            if (!a->objectName().isEmpty()) items << a->objectName() + (a->isEnabled() ? u'+' : u'-');
+        items.sort();
+        return QStringLiteral("%1 %2, %3\nmenus: %4")
+            .arg(window->isVisible() ? "shown" : "hidden", window->isMaximized() ? "maximised" : "not maximised",
+                 window->panel(1)->text(), items.join(u' '));
+    };
+
+    // No file grows past 512 bytes: the logo is written again, the second picture and the log's
+    // index are not made (a picture cut short is not left behind as if it had been written).
+    const QString child = InChildWithFileSizeLimit(512, [&] {
         QStringList seen;
-        hooks_.signIn = [&] {
-            const SignInResult admin = CheckSignIn(app_.db(), QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), app_.gCipherKey);
-            app_.gUserId = admin.id;
-            seen << QStringLiteral("signed in: %1").arg(admin.outcome == SignInOutcome::SignedIn);
-            return true;
-        };
         seen << QStringLiteral("start: %1").arg(run() == StartUpResult::Running ? "running" : "ended");
         seen << QStringLiteral("college: ") + app_.gCollegeName;
-        if (app_.gCn) {
-            frmPWD password(app_);
-            password.findChild<QLineEdit*>(QStringLiteral("txtPWD1"))->setText(QStringLiteral("NEW"));
-            password.findChild<QLineEdit*>(QStringLiteral("txtPWD2"))->setText(QStringLiteral("NEW"));
-            password.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
-        }
+        QCoreApplication::processEvents();
+        seen << mainWindow();
+        seen << QStringLiteral("second picture: %1").arg(QFileInfo::exists(folders_.dataFolder() + QStringLiteral("/DONAR.JPG")));
+        seen << QStringLiteral("message of the day: ") +
+                    (mdiMain::instance() ? mdiMain::instance()->messageOfDay().text : QString());
+        for (const Shown& p : prompts_.shown())
+            seen << QStringLiteral("message: %1 (%2, %3)").arg(p.text, p.title).arg(p.icon == ui::Icon::Critical);
+        prompts_.clear();
+        // Still running: reads give the college, a save reports its own failure.
+        seen << QStringLiteral("quits: %1, read: %2")
+                    .arg(quits)
+                    .arg(app_.db().scalar(QStringLiteral("SELECT schcd FROM MSSysInfo WHERE ID=1")).toString());
+        frmPWD password(app_);
+        password.findChild<QLineEdit*>(QStringLiteral("txtPWD1"))->setText(QStringLiteral("NEW"));
+        password.findChild<QLineEdit*>(QStringLiteral("txtPWD2"))->setText(QStringLiteral("NEW"));
+        password.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         seen << QStringLiteral("messages: ") + prompts_.messageTexts().join(QStringLiteral(" | "));
-        CloseDatabase(app_);
         return seen.join(u'\n');
     });
-    EXPECT_EQ(child.toStdString(), "signed in: 1\nstart: running\ncollege: GOVT PU COLLEGE\n"
-                                   "messages: Password could not be changed");
 
-    // The empty index the failed open made stays; the next start with space opens as always.
+    // The next start with space opens as always, and its main window is the one the full disk showed.
     EXPECT_EQ(QFileInfo(pua() + QStringLiteral("-shm")).size(), 0);
     ASSERT_TRUE(QFileInfo::exists(pua() + QStringLiteral("-shm")));
-    signInAccepts_ = true;
     ASSERT_EQ(run(), StartUpResult::Running);
+    QCoreApplication::processEvents();
+    const QString onAGoodDisk = mainWindow();
+    EXPECT_TRUE(prompts_.shown().isEmpty());
+    EXPECT_TRUE(onAGoodDisk.startsWith(QStringLiteral("shown maximised, User: Administrator (ADMIN)")))
+        << onAGoodDisk.toStdString();
+    // The rights are applied: the Reports and Staff menus are the rights' alone.
+    EXPECT_TRUE(onAGoodDisk.contains(QStringLiteral("mnuReports+")) && onAGoodDisk.contains(QStringLiteral("mnuStaff+")))
+        << onAGoodDisk.toStdString();
+    EXPECT_FALSE(mdiMain::instance()->background().isNull());
+    const QString message = child.section(u'\n', 5, 5).section(QStringLiteral(": "), 1);
+    EXPECT_EQ(child.toStdString(),
+              ("start: running\ncollege: GOVT PU COLLEGE\n" + onAGoodDisk + "\nsecond picture: 0\nmessage of the day: " + message +
+               "\nmessage: <#7503>Error in system initialisation\r\nSystem files are missing (Error, 1)\n"
+               "quits: 0, read: PU123\nmessages: Password could not be changed")
+                  .toStdString());
+
     EXPECT_EQ(app_.gCollegeName, QStringLiteral("GOVT PU COLLEGE"));
     EXPECT_EQ(CheckSignIn(app_.db(), QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), app_.gCipherKey).outcome,
               SignInOutcome::SignedIn);
     EXPECT_EQ(app_.gCn->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(app_.gCn->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    // The full disk drew a message it could not mark shown; with space the next start marks its own.
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT count(*) FROM message WHERE tp=?"), {message}).toInt(), 1);
+    EXPECT_EQ(app_.gCn->scalar(QStringLiteral("SELECT group_concat(tp) FROM message WHERE sw=1")).toString(),
+              mdiMain::instance()->messageOfDay().text);
+    delete mdiMain::instance();
+    CloseDatabase(app_);
+    mdiMain::setQuitHandler(nullptr);
 }
 
 // Copies started from two log-ins, each with its own runtime folder, on one data folder: the
@@ -455,6 +533,85 @@ TEST_F(StartUpTest, OneCopyPerDataFolderWhateverItsLogIn) {
     CloseDatabase(first.app);
     first.single.reset();
     EXPECT_EQ(copyOf(*second), StartUpResult::Running);
+}
+
+// Starts a copy of the program whose locks are those of single.
+StartUpResult StartCopy(SingleInstance& single, AppState& app, StartUpHooks hooks) {
+    hooks.anotherCopyRunning = [&single] { return single.anotherCopyRunning(); };
+    hooks.anotherCopyOnDataFolder = [&single](const QString& folder) { return single.anotherCopyOnDataFolder(folder); };
+    return StartUp(app, hooks);
+}
+
+// Lock files that no running copy holds, as a power cut (an empty file), a damaged disk (bytes of
+// nothing) or a copy on another machine (its host and a process long gone) leave them, in the data
+// folder or the runtime folder: the program starts.
+TEST_F(StartUpTest, ALockFileOfNoRunningCopyIsNoCopy) {
+    const QByteArray garbage = QByteArray::fromHex("00ff13a7c4e2907f5b") + QByteArray(40, '\xfe');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } lefts[] = {{"empty", {}}, {"garbage", garbage}, {"another host's", "31337\nPITTING\nfar-away-host\n"}};
+    for (const QString& folder : {folders_.dataFolder(), folders_.runtimeFolder()}) {
+        for (const auto& left : lefts) {
+            QDir().mkpath(folder);
+            QFile lock(folder + QStringLiteral("/tarneva-pu.lock"));
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            lock.write(left.bytes);
+            lock.close();
+            prompts_.clear();
+            SingleInstance single;
+            AppState app;
+            EXPECT_EQ(StartCopy(single, app, hooks_), StartUpResult::Running) << left.name << " " << folder.toStdString();
+            EXPECT_FALSE(prompts_.messageTexts().contains(QStringLiteral("Already running")));
+            CloseDatabase(app);
+            QFile::remove(lock.fileName());
+        }
+    }
+}
+
+// While it lives, no file of this process grows (SIGXFSZ ignored: a write fails as on a full disk).
+class FullDisk {
+public:
+    FullDisk() {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// On a full disk a running copy refuses the next, also one of another log-in (a runtime folder of
+// its own).
+TEST_F(StartUpTest, ARunningCopyRefusesAnotherOnAFullDisk) {
+    SingleInstance first;
+    QDir().mkpath(folders_.dataFolder());
+    {
+        const FullDisk full;
+        ASSERT_FALSE(first.anotherCopyRunning());
+        ASSERT_FALSE(first.anotherCopyOnDataFolder(folders_.dataFolder()));
+    }
+    AppState firstApp;
+    ASSERT_EQ(StartCopy(first, firstApp, hooks_), StartUpResult::Running);
+    QTemporaryDir otherRuntime;
+    const QString second = InChildWithFileSizeLimit(0, [&] {
+        qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
+        SingleInstance single;
+        AppState app;
+        prompts_.clear();
+        const StartUpResult result = StartCopy(single, app, hooks_);
+        return QStringLiteral("%1: %2").arg(result == StartUpResult::Ended ? "ended" : "running",
+                                           prompts_.messageTexts().join(QStringLiteral(" | ")));
+    });
+    EXPECT_EQ(second.toStdString(), "ended: Already running");
+    CloseDatabase(firstApp);
 }
 
 TEST_F(StartUpTest, MissingTemplateEndsWithReinstall) {
