@@ -1,6 +1,7 @@
 // The templates that print the college's address or a student's address, laid out with
 // addresses of three lines: each address object is as tall as its lines and no two texts
-// overlap; an identity card written to PDF shows every line.
+// overlap; an identity card written to PDF shows every line; an address that nearly fills its
+// line keeps one line.
 #include "AddressRoom.h"
 #include "CollegeFixture.h"
 
@@ -58,6 +59,40 @@ TEST_F(AddressRoomTest, EveryAddressHasTheRoomOfItsLinesAndNothingOverlaps) {
         const report::PageModel pages = layOut(r.open);
         ASSERT_GT(pages.pageCount(), 0);
         expectRoomForAddresses(pages);
+    }
+}
+
+TEST_F(AddressRoomTest, AnAddressNearlyFillingItsLineKeepsTheKeyListHeaderOnOneLine) {
+    // 97 % of the header's 144 mm at 9 pt: one line on the screen, on printers and in the PDF.
+    const QString address =
+        QStringLiteral("Near Bus Stand, B.H. Road, Tarikere Taluk, Chikkamagaluru District, Karnataka - 577228");
+    for (const char* file : {"Keylist.rpt", "KeyListAddress.rpt"}) {
+        SCOPED_TRACE(file);
+        ReportOpening opening(app_, folders_.programFolder(), QStringLiteral("Nudi 01 e"));
+        opening.openTemplate(QString::fromLatin1(file));
+        opening.setParameter(QStringLiteral("AccYear"), QStringLiteral("2012-13"));
+        opening.setParameter(QStringLiteral("Class"), QStringLiteral("1-A"));
+        opening.setParameter(QStringLiteral("cod"), app_.gCollegeCode);
+        opening.setParameter(QStringLiteral("Razuvo"), app_.gCollegeName);
+        opening.setParameter(QStringLiteral("Address"), address);
+        const report::PageModel pages = opening.layout();
+        ASSERT_GT(pages.pageCount(), 0);
+        QMap<QString, QRectF> at;
+        for (const report::PageItem& i : pages.pages.first().items) {
+            at.insert(i.object, i.rect);
+            if (i.object != u"Address") continue;
+            EXPECT_EQ(i.text, address);
+            for (const double dpi : {96.0, 300.0, 600.0}) {
+                const QSizeF used = text_room::textSize(i, dpi);
+                EXPECT_LE(used.width(), i.rect.width()) << dpi << " dpi";
+                EXPECT_LE(used.height(), i.rect.height()) << dpi << " dpi";
+            }
+        }
+        ASSERT_TRUE(at.contains(QStringLiteral("Address")));
+        EXPECT_DOUBLE_EQ(at[QStringLiteral("Address")].height(), 5.0);
+        EXPECT_DOUBLE_EQ(at[QStringLiteral("CodeLabel")].top(), at[QStringLiteral("Address")].top() + 5.0);
+        const QStringList found = text_room::faults(pages);
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     }
 }
 
