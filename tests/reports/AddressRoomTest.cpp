@@ -77,20 +77,13 @@ TEST_F(AddressRoomTest, AnAddressNearlyFillingItsLineKeepsTheKeyListHeaderOnOneL
         opening.setParameter(QStringLiteral("Address"), address);
         const report::PageModel pages = opening.layout();
         ASSERT_GT(pages.pageCount(), 0);
-        QMap<QString, QRectF> at;
-        for (const report::PageItem& i : pages.pages.first().items) {
-            at.insert(i.object, i.rect);
-            if (i.object != u"Address") continue;
-            EXPECT_EQ(i.text, address);
-            for (const double dpi : {96.0, 300.0, 600.0}) {
-                const QSizeF used = text_room::textSize(i, dpi);
-                EXPECT_LE(used.width(), i.rect.width()) << dpi << " dpi";
-                EXPECT_LE(used.height(), i.rect.height()) << dpi << " dpi";
-            }
-        }
-        ASSERT_TRUE(at.contains(QStringLiteral("Address")));
-        EXPECT_DOUBLE_EQ(at[QStringLiteral("Address")].height(), 5.0);
-        EXPECT_DOUBLE_EQ(at[QStringLiteral("CodeLabel")].top(), at[QStringLiteral("Address")].top() + 5.0);
+        QMap<QString, const report::PageItem*> at;
+        for (const report::PageItem& i : pages.pages.first().items) at.insert(i.object, &i);
+        ASSERT_TRUE(at.contains(QStringLiteral("Address")) && at.contains(QStringLiteral("CodeLabel")));
+        EXPECT_EQ(at[QStringLiteral("Address")]->text, address);
+        EXPECT_DOUBLE_EQ(at[QStringLiteral("Address")]->rect.height(), 5.0);
+        EXPECT_DOUBLE_EQ(at[QStringLiteral("CodeLabel")]->rect.top(), at[QStringLiteral("Address")]->rect.top() + 5.0);
+        // Whole at 96, 300 and 600 dpi.
         const QStringList found = text_room::faults(pages);
         EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     }
