@@ -1,6 +1,7 @@
 // The templates that print the college's address or a student's address, laid out with
 // addresses of three lines: each address object is as tall as its lines and no two texts
-// overlap; an identity card written to PDF shows every line.
+// overlap; an identity card written to PDF shows every line; an address that nearly fills its
+// line keeps one line.
 #include "AddressRoom.h"
 #include "CollegeFixture.h"
 
@@ -58,6 +59,33 @@ TEST_F(AddressRoomTest, EveryAddressHasTheRoomOfItsLinesAndNothingOverlaps) {
         const report::PageModel pages = layOut(r.open);
         ASSERT_GT(pages.pageCount(), 0);
         expectRoomForAddresses(pages);
+    }
+}
+
+TEST_F(AddressRoomTest, AnAddressNearlyFillingItsLineKeepsTheKeyListHeaderOnOneLine) {
+    // 97 % of the header's 144 mm at 9 pt: one line on the screen, on printers and in the PDF.
+    const QString address =
+        QStringLiteral("Near Bus Stand, B.H. Road, Tarikere Taluk, Chikkamagaluru District, Karnataka - 577228");
+    for (const char* file : {"Keylist.rpt", "KeyListAddress.rpt"}) {
+        SCOPED_TRACE(file);
+        ReportOpening opening(app_, folders_.programFolder(), QStringLiteral("Nudi 01 e"));
+        opening.openTemplate(QString::fromLatin1(file));
+        opening.setParameter(QStringLiteral("AccYear"), QStringLiteral("2012-13"));
+        opening.setParameter(QStringLiteral("Class"), QStringLiteral("1-A"));
+        opening.setParameter(QStringLiteral("cod"), app_.gCollegeCode);
+        opening.setParameter(QStringLiteral("Razuvo"), app_.gCollegeName);
+        opening.setParameter(QStringLiteral("Address"), address);
+        const report::PageModel pages = opening.layout();
+        ASSERT_GT(pages.pageCount(), 0);
+        QMap<QString, const report::PageItem*> at;
+        for (const report::PageItem& i : pages.pages.first().items) at.insert(i.object, &i);
+        ASSERT_TRUE(at.contains(QStringLiteral("Address")) && at.contains(QStringLiteral("CodeLabel")));
+        EXPECT_EQ(at[QStringLiteral("Address")]->text, address);
+        EXPECT_DOUBLE_EQ(at[QStringLiteral("Address")]->rect.height(), 5.0);
+        EXPECT_DOUBLE_EQ(at[QStringLiteral("CodeLabel")]->rect.top(), at[QStringLiteral("Address")]->rect.top() + 5.0);
+        // Whole at 96, 300 and 600 dpi.
+        const QStringList found = text_room::faults(pages);
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     }
 }
 

@@ -58,14 +58,14 @@ inline QStringList overlaps(const report::PageModel& pages) {
     return found;
 }
 
-// Texts of the pages that their boxes cut on the screen (96 dpi) or on paper (600 dpi, as PDFs
-// are written), and texts that overlap.
+// Texts of the pages that their boxes cut on the screen (96 dpi) or on paper (printers of 300 dpi,
+// and 600 dpi as PDFs are written), and texts that overlap.
 inline QStringList faults(const report::PageModel& pages) {
     QStringList found;
     for (int p = 0; p < pages.pages.size(); ++p)
         for (const report::PageItem& item : pages.pages[p].items) {
             if (item.kind != report::PageItem::Kind::Text || item.text.trimmed().isEmpty()) continue;
-            for (const double dpi : {96.0, 600.0}) {
+            for (const double dpi : {96.0, 300.0, 600.0}) {
                 const QSizeF used = textSize(item, dpi);
                 if (used.width() > item.rect.width() + 0.05 || used.height() > item.rect.height() + 0.05)
                     found << QStringLiteral("page %1 %2.%3 \"%4\" at %5 dpi: %6 x %7 mm in %8 x %9 mm")

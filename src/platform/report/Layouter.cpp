@@ -60,12 +60,6 @@ ReportObject* SectionFormat::find(const QString& name) {
 
 namespace {
 
-// Screens and printers draw text up to a few per cent larger than the layout measures it (font
-// sizes in whole pixels): a growing text is measured on a box this much narrower than its object
-// and given this much more height, so that there it needs no more room than it got.
-constexpr double kWrapWidthRoom = 0.94;
-constexpr double kWrapHeightRoom = 1.05;
-
 bool isBody(SectionKind k) { return k != SectionKind::PageHeader && k != SectionKind::PageFooter; }
 
 }  // namespace
@@ -363,9 +357,7 @@ Layouter::Growth Layouter::growth(const SectionFormat& inst) const {
         const ReportObject& o = inst.objects_.at(i);
         g.height[i] = o.spec_->h;
         if (!o.spec_->grow || o.text_.isEmpty() || !o.spec_->visible) continue;
-        const QSizeF used =
-            WrappedTextSize(fontFor(*o.spec_, o.text_), o.text_, o.spec_->w * kWrapWidthRoom, o.spec_->align);
-        const double needed = used.height() * kWrapHeightRoom + 0.5;
+        const double needed = texts_.height(fontFor(*o.spec_, o.text_), o.text_, o.spec_->w) + 0.5;
         if (needed <= o.spec_->h) continue;
         g.height[i] = needed;
         extra[i] = needed - o.spec_->h;

@@ -3,6 +3,7 @@
 // detail sections (with conditions and in columns), summaries and the host's format handler.
 
 #include "platform/report/Report.h"
+#include "platform/report/WrappedText.h"
 
 namespace report {
 
@@ -64,6 +65,7 @@ private:
     double rowTop_ = 0, rowHeight_ = 0;
     int recordNumber_ = 0;
     int itemsPerPage_ = 64;  // grows to the fullest page so far
+    mutable TextMeasure texts_;  // the growing texts' heights
 };
 
 }  // namespace report
