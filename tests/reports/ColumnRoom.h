@@ -1,0 +1,146 @@
+#pragma once
+// The room of the lists, registers and per-student pages: the longest values the admission
+// window and the imports store, and typical ones, and the checks their laid-out pages must pass.
+
+#include "CollegeFixture.h"
+#include "TextRoom.h"
+
+#include "reports/ReportOpening.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace column_room {
+
+// As long as the program lets them be.
+inline const QString kAdmissionNumber = QStringLiteral("0001/2026-27/SCIENCE-PCMB");                     // 25
+inline const QString kStudentName = QStringLiteral("MOHAMMED ABDUL RAHEEM KHAN SYED NIZAMUDDIN QURESHI");  // 50
+inline const QString kFatherName = QStringLiteral("VENKATASUBRAMANYA ANANTHAPADMANABHA KRISHNA MURTHY");   // 50
+inline const QString kRegisterNumber = QStringLiteral("201298765432");                                    // 12 digits
+inline const QString kSslcNumber = QStringLiteral("202512345678");                                        // 12
+inline const QString kAddress = QStringLiteral("House No. 1234, 15th Cross, Temple Street\r\nGandhi Nagar, Near Bus Stand\r\n"
+                                               "Sidlaghatta Taluk, Chikkaballapura - 562105");
+// A Kannada name of 50 characters in the Kannada font's 8-bit text.
+inline const QString kKannadaName = QString::fromLatin1(
+    "\xAE\xD0\xA5\xC4\xE6\xC2 \xB8\xA5\xC3\xB8\xAA\xC0\xA5\xC4 \xAE\xBE\xA3\xB8\xC0\xA5\xC4\xE6 "
+    "\xA1\xB8\xC0\xA3\xC2\xB9\xAE\xC0 \xB8\xA5\xBE\xA5\xC0\xA5\xC4\xE6\xC2\xB8\xAA\xC0\xA5\xC4\xE6");
+
+// The texts of every page, one after the other.
+inline QString allTexts(const report::PageModel& pages) {
+    QString all;
+    for (int p = 0; p < pages.pageCount(); ++p) all += pages.texts(p).join(u'\n') + u'\n';
+    return all;
+}
+
+// Items that reach past the edge of their page.
+inline QStringList offThePage(const report::PageModel& pages) {
+    QStringList found;
+    for (int p = 0; p < pages.pageCount(); ++p)
+        for (const report::PageItem& i : pages.pages[p].items) {
+            const QRectF r = i.rect.normalized();
+            if (r.left() < -0.05 || r.top() < -0.05 || r.right() > pages.pageSize.width() + 0.05 ||
+                r.bottom() > pages.pageSize.height() + 0.05)
+                found << QStringLiteral("page %1 %2.%3 runs off the page").arg(p + 1).arg(i.section, i.object);
+        }
+    return found;
+}
+
+// Every value printed, every text whole in its box at 96 and 600 dpi, no two texts overlapping
+// and nothing off the page.
+inline void expectWholeTexts(const report::PageModel& pages, const QStringList& values) {
+    ASSERT_GT(pages.pageCount(), 0);
+    const QString all = allTexts(pages);
+    for (const QString& v : values) EXPECT_TRUE(all.contains(v)) << "not printed: " << v.toStdString();
+    const QStringList found = text_room::faults(pages) + offThePage(pages);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+// The items of each instance of the section on the page, in the order laid out: an instance
+// ends where one of its objects comes again.
+inline QVector<QVector<const report::PageItem*>> instances(const report::Page& page, const QString& section) {
+    QVector<QVector<const report::PageItem*>> found;
+    QStringList names;
+    for (const report::PageItem& i : page.items) {
+        if (i.section != section) continue;
+        if (found.isEmpty() || names.contains(i.object)) {
+            found.append(QVector<const report::PageItem*>());
+            names.clear();
+        }
+        found.last().append(&i);
+        names << i.object;
+    }
+    return found;
+}
+
+// The vertical rules of the section that start at the top of their row and end above its bottom
+// (the lowest item of the row).
+inline QStringList shortRules(const report::PageModel& pages, const QString& section) {
+    QStringList found;
+    for (int p = 0; p < pages.pageCount(); ++p)
+        for (const auto& row : instances(pages.pages[p], section)) {
+            double top = 1e9, bottom = 0;
+            for (const report::PageItem* i : row) {
+                top = std::min(top, i->rect.normalized().top());
+                bottom = std::max(bottom, i->rect.normalized().bottom());
+            }
+            for (const report::PageItem* i : row) {
+                const QRectF r = i->rect.normalized();
+                if (i->kind == report::PageItem::Kind::Line && r.width() == 0 && r.top() <= top + 0.05 && r.bottom() < bottom - 0.05)
+                    found << QStringLiteral("page %1 %2.%3 ends at %4 mm, its row at %5 mm")
+                                 .arg(p + 1).arg(section, i->object).arg(r.bottom(), 0, 'f', 1).arg(bottom, 0, 'f', 1);
+            }
+        }
+    return found;
+}
+
+inline const QString kArtsSubjects = QStringLiteral("Political Science,Hindustani Music,Optional Kannada,Karnataka Music");
+inline const QString kCommerceSubjects = QStringLiteral("Business Studies,Accountancy,Basic Mathematics,Computer Science");
+// The lists print the subjects of a combination apart, so that lines break between them.
+inline QString spaced(const QString& subjects) { return QString(subjects).replace(u',', QStringLiteral(", ")); }
+
+// The sample college with the longest values: the first-year students of 2012 (1, 2, 4) with the
+// longest numbers and names, the longest combinations, and the first-year class 1-A of 2012-13.
+class ColumnRoomTest : public college_test::CollegeTest {
+protected:
+    void SetUp() override {
+        CollegeTest::SetUp();
+        db::Database& db = *app_.gCn;
+        db.exec(QStringLiteral("UPDATE Schemes SET Com = ? WHERE SCH = 2"), {kArtsSubjects});
+        db.exec(QStringLiteral("UPDATE Schemes SET Com = ? WHERE SCH = 3"), {kCommerceSubjects});
+        db.exec(QStringLiteral("UPDATE Students SET AdmitNo = ?, Name = ?, fName = ?, mName = ?, SSLCRg = ?, RegNo = ?, "
+                               "pAdd = ?, Hesaru = ?, Tande = ?, Taayi = ? WHERE sid IN (1, 2, 4)"),
+                {kAdmissionNumber, kStudentName, kFatherName, kFatherName, kSslcNumber, kRegisterNumber, kAddress,
+                 kKannadaName, kKannadaName, kKannadaName});
+        // An arts student in the first year too, for the longest combination.
+        db.exec(QStringLiteral("UPDATE Students SET Core = 2, Comb = '14151617' WHERE sid = 5"));
+        int roll = 0;
+        for (const int sid : {1, 2, 3, 5})
+            db.exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo) VALUES ('2012-13', ?, '1-A', ?)"),
+                    {sid, ++roll});
+    }
+
+    // Adds a row to a table: column names (the test's own) and their values.
+    void insert(const QString& table, const QStringList& columns, const QVariantList& values) {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+        app_.gCn->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')),
+                       values);
+    }
+
+    ReportOpening opening() { return {app_, folders_.programFolder(), QStringLiteral("Nudi 01 e")}; }
+
+    // A template over the work tables as they stand, with its printer defaults and the
+    // parameters every window sets.
+    report::PageModel layOut(const QString& file, const QString& path = QString()) {
+        ReportOpening o = opening();
+        o.openTemplate(file, path);
+        o.applyPrinterDefaults(file);
+        o.setParameter(QStringLiteral("cod"), app_.gCollegeCode);
+        o.setParameter(QStringLiteral("college"), app_.gCollegeName);
+        o.setParameter(QStringLiteral("accyear"), app_.gAcademicYear);
+        return o.layout();
+    }
+};
+
+}  // namespace column_room
