@@ -61,7 +61,7 @@ TEST_F(CertificateRoomTest, CertificatesWindowReportsShowTheLongestValuesWhole) 
         expectWholeTexts(pages, r.open == records::OpenStudyDobCertificates && r.kannada
                                     ? QStringList{kKannadaName, kAdmissionNumber}
                                     : QStringList{kStudentName, kFatherName, kAdmissionNumber});
-        if (r.framed) EXPECT_EQ(shortRules(pages, QString::fromLatin1(r.framed)), QStringList());
+        if (r.framed) expectNone(shortRules(pages, QString::fromLatin1(r.framed)));
     }
 }
 

@@ -26,6 +26,15 @@ inline const QString kKannadaName = QString::fromLatin1(
     "\xAE\xD0\xA5\xC4\xE6\xC2 \xB8\xA5\xC3\xB8\xAA\xC0\xA5\xC4 \xAE\xBE\xA3\xB8\xC0\xA5\xC4\xE6 "
     "\xA1\xB8\xC0\xA3\xC2\xB9\xAE\xC0 \xB8\xA5\xBE\xA5\xC0\xA5\xC4\xE6\xC2\xB8\xAA\xC0\xA5\xC4\xE6");
 
+// Typical values: names of up to 30 characters, admission numbers of 12, and the course and
+// combination texts of the college's own courses (the longest the commerce one).
+inline const QString kTypicalName = QStringLiteral("HANUMANTHARAYAPPA MUNISWAMAPPA");   // 30
+inline const QString kTypicalFather = QStringLiteral("MUNIVENKATAPPA HANUMANTHAPPA K");  // 30
+inline const QString kTypicalAdmissionNumber = QStringLiteral("0001/2026-27");           // 12
+inline const QString kScienceTitles = QStringLiteral("Physics,Chemistry,Mathematics,Biology");
+inline const QString kArtsTitles = QStringLiteral("History,Economics,Political Science,Sociology");
+inline const QString kCommerceTitles = QStringLiteral("Economics,Business Studies,Accountancy,Basic Mathematics");
+
 // The texts of every page, one after the other.
 inline QString allTexts(const report::PageModel& pages) {
     QString all;
@@ -46,14 +55,16 @@ inline QStringList offThePage(const report::PageModel& pages) {
     return found;
 }
 
+// Expects nothing found.
+inline void expectNone(const QStringList& found) { EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString(); }
+
 // Every value printed, every text whole in its box at 96 and 600 dpi, no two texts overlapping
 // and nothing off the page.
 inline void expectWholeTexts(const report::PageModel& pages, const QStringList& values) {
     ASSERT_GT(pages.pageCount(), 0);
     const QString all = allTexts(pages);
     for (const QString& v : values) EXPECT_TRUE(all.contains(v)) << "not printed: " << v.toStdString();
-    const QStringList found = text_room::faults(pages) + offThePage(pages);
-    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+    expectNone(text_room::faults(pages) + offThePage(pages));
 }
 
 // The items of each instance of the section on the page, in the order laid out: an instance
@@ -94,40 +105,78 @@ inline QStringList shortRules(const report::PageModel& pages, const QString& sec
     return found;
 }
 
+// The distance, in millimetres, from one line of the text to the next on a device of the resolution.
+inline double lineSpacing(const report::PageItem& item, double dpi) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return QFontMetricsF(text_room::fontOf(item), &device).lineSpacing() * 25.4 / dpi;
+}
+
+// The lines a text takes as a device of the resolution draws it in its box.
+inline int textLines(const report::PageItem& item, double dpi) {
+    return std::max(1, static_cast<int>(std::lround(text_room::textSize(item, dpi).height() / lineSpacing(item, dpi))));
+}
+
+// The rows of the section whose texts take more than two lines on the screen (96 dpi) or on
+// paper (600 dpi), all texts of the row counted: a text that starts on the row's second line
+// adds its lines to that one.
+inline QStringList rowsOverTwoLines(const report::PageModel& pages, const QString& section) {
+    QStringList found;
+    for (int p = 0; p < pages.pageCount(); ++p)
+        for (const auto& row : instances(pages.pages[p], section)) {
+            QVector<const report::PageItem*> texts;
+            double top = 1e9;
+            for (const report::PageItem* i : row)
+                if (i->kind == report::PageItem::Kind::Text && !i->text.trimmed().isEmpty()) {
+                    texts << i;
+                    top = std::min(top, i->rect.top());
+                }
+            for (const double dpi : {96.0, 600.0}) {
+                int lines = 0;
+                for (const report::PageItem* t : texts) {
+                    const int firstLine = static_cast<int>(std::lround((t->rect.top() - top) / lineSpacing(*t, dpi)));
+                    lines = std::max(lines, firstLine + textLines(*t, dpi));
+                }
+                if (lines > 2)
+                    found << QStringLiteral("page %1 %2: the row of \"%3\" takes %4 lines at %5 dpi")
+                                 .arg(p + 1).arg(section, texts.value(0) ? texts[0]->text : QString()).arg(lines).arg(dpi);
+            }
+        }
+    return found;
+}
+
+// Where every item of the pages stands; texts may differ.
+inline QStringList geometry(const report::PageModel& pages) {
+    QStringList found;
+    for (int p = 0; p < pages.pageCount(); ++p)
+        for (const report::PageItem& i : pages.pages[p].items)
+            found << QStringLiteral("page %1 %2.%3 %4,%5 %6x%7")
+                         .arg(p + 1).arg(i.section, i.object)
+                         .arg(i.rect.x(), 0, 'f', 2).arg(i.rect.y(), 0, 'f', 2).arg(i.rect.width(), 0, 'f', 2).arg(i.rect.height(), 0, 'f', 2);
+    return found;
+}
+
+// Expects every item of the pages where it stands in the reference pages: what moved, what is
+// there and not in the reference, and what is missing.
+inline void expectSameGeometry(const report::PageModel& pages, const report::PageModel& reference) {
+    const QStringList here = geometry(pages), there = geometry(reference);
+    QStringList moved;
+    for (const QString& g : here)
+        if (!there.contains(g)) moved << QStringLiteral("now ") + g;
+    for (const QString& g : there)
+        if (!here.contains(g)) moved << QStringLiteral("was ") + g;
+    expectNone(moved);
+}
+
 inline const QString kArtsSubjects = QStringLiteral("Political Science,Hindustani Music,Optional Kannada,Karnataka Music");
 inline const QString kCommerceSubjects = QStringLiteral("Business Studies,Accountancy,Basic Mathematics,Computer Science");
 // The lists print the subjects of a combination apart, so that lines break between them.
 inline QString spaced(const QString& subjects) { return QString(subjects).replace(u',', QStringLiteral(", ")); }
 
-// The sample college with the longest values: the first-year students of 2012 (1, 2, 4) with the
-// longest numbers and names, the longest combinations, and the first-year class 1-A of 2012-13.
-class ColumnRoomTest : public college_test::CollegeTest {
+// The sample college with the report windows' ways of opening a template.
+class RoomTest : public college_test::CollegeTest {
 protected:
-    void SetUp() override {
-        CollegeTest::SetUp();
-        db::Database& db = *app_.gCn;
-        db.exec(QStringLiteral("UPDATE Schemes SET Com = ? WHERE SCH = 2"), {kArtsSubjects});
-        db.exec(QStringLiteral("UPDATE Schemes SET Com = ? WHERE SCH = 3"), {kCommerceSubjects});
-        db.exec(QStringLiteral("UPDATE Students SET AdmitNo = ?, Name = ?, fName = ?, mName = ?, SSLCRg = ?, RegNo = ?, "
-                               "pAdd = ?, Hesaru = ?, Tande = ?, Taayi = ? WHERE sid IN (1, 2, 4)"),
-                {kAdmissionNumber, kStudentName, kFatherName, kFatherName, kSslcNumber, kRegisterNumber, kAddress,
-                 kKannadaName, kKannadaName, kKannadaName});
-        // An arts student in the first year too, for the longest combination.
-        db.exec(QStringLiteral("UPDATE Students SET Core = 2, Comb = '14151617' WHERE sid = 5"));
-        int roll = 0;
-        for (const int sid : {1, 2, 3, 5})
-            db.exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo) VALUES ('2012-13', ?, '1-A', ?)"),
-                    {sid, ++roll});
-    }
-
-    // Adds a row to a table: column names (the test's own) and their values.
-    void insert(const QString& table, const QStringList& columns, const QVariantList& values) {
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-        app_.gCn->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')),
-                       values);
-    }
-
     ReportOpening opening() { return {app_, folders_.programFolder(), QStringLiteral("Nudi 01 e")}; }
 
     // A template over the work tables as they stand, with its printer defaults and the
@@ -140,6 +189,41 @@ protected:
         o.setParameter(QStringLiteral("college"), app_.gCollegeName);
         o.setParameter(QStringLiteral("accyear"), app_.gAcademicYear);
         return o.layout();
+    }
+
+    // Adds a row to a table: column names (the test's own) and their values.
+    void insert(const QString& table, const QStringList& columns, const QVariantList& values) {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+        app_.gCn->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')),
+                       values);
+    }
+
+    // The first-year class 1-A of 2012-13.
+    void fillClass() {
+        int roll = 0;
+        for (const int sid : {1, 2, 3, 5})
+            app_.gCn->exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo) VALUES ('2012-13', ?, '1-A', ?)"),
+                           {sid, ++roll});
+    }
+};
+
+// The sample college with the longest values: the first-year students of 2012 (1, 2, 4) with the
+// longest numbers and names, the longest combinations, and the first-year class 1-A of 2012-13.
+class ColumnRoomTest : public RoomTest {
+protected:
+    void SetUp() override {
+        RoomTest::SetUp();
+        db::Database& db = *app_.gCn;
+        db.exec(QStringLiteral("UPDATE Schemes SET Com = ? WHERE SCH = 2"), {kArtsSubjects});
+        db.exec(QStringLiteral("UPDATE Schemes SET Com = ? WHERE SCH = 3"), {kCommerceSubjects});
+        db.exec(QStringLiteral("UPDATE Students SET AdmitNo = ?, Name = ?, fName = ?, mName = ?, SSLCRg = ?, RegNo = ?, "
+                               "pAdd = ?, Hesaru = ?, Tande = ?, Taayi = ? WHERE sid IN (1, 2, 4)"),
+                {kAdmissionNumber, kStudentName, kFatherName, kFatherName, kSslcNumber, kRegisterNumber, kAddress,
+                 kKannadaName, kKannadaName, kKannadaName});
+        // An arts student in the first year too, for the longest combination.
+        db.exec(QStringLiteral("UPDATE Students SET Core = 2, Comb = '14151617' WHERE sid = 5"));
+        fillClass();
     }
 };
 

@@ -39,7 +39,8 @@ TEST_F(ColumnRoomTest, TheVerificationListWrapsTheCourseWithinItsRow) {
     for (const report::PageItem& course : pages.pages.first().items) {
         if (course.object != u"Course" || !course.text.contains(spaced(kArtsSubjects))) continue;
         ++longCourses;
-        EXPECT_GT(course.rect.height(), 10) << "the course is not wrapped onto several lines";
+        // The course has a line of its own in the row; the longest combination wraps onto two.
+        EXPECT_GT(course.rect.height(), 6) << "the course is not wrapped onto several lines";
         bool ruled = false;
         for (const report::PageItem& rule : pages.pages.first().items)
             ruled |= rule.object == u"Rule" && rule.rect.top() >= course.rect.bottom() - 0.05 &&
@@ -98,7 +99,7 @@ TEST_F(ColumnRoomTest, AddressLabelsShowTheLongestValuesWhole) {
     labels.setSelectionFormula(QStringLiteral("{KeyList.cclass}='1-A' AND {KeyList.AcYear}='2012-13'"));
     const report::PageModel pages = labels.layout();
     expectWholeTexts(pages, {kStudentName, kAddress});
-    EXPECT_EQ(shortRules(pages, QStringLiteral("D")), QStringList());
+    expectNone(shortRules(pages, QStringLiteral("D")));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(WorkTableRoomTest, ResultSheetsShowTheLongestNamesAndRegisterNumbersWhole
             insertStudent(2, QStringLiteral("ANAND"), 14);
             const report::PageModel pages = layOut(file);
             expectWholeTexts(pages, {name, kRegisterNumber});
-            EXPECT_EQ(shortRules(pages, QStringLiteral("D")), QStringList());
+            expectNone(shortRules(pages, QStringLiteral("D")));
         }
 }
 
@@ -94,7 +94,7 @@ TEST_F(WorkTableRoomTest, MarksAndAttendanceListsShowTheLongestNamesWhole) {
         insertStudent(2, QStringLiteral("ANAND"), 16);
         const report::PageModel pages = layOut(QString::fromLatin1(l.file), l.path ? QString::fromLatin1(l.path) : QString());
         expectWholeTexts(pages, {name});
-        EXPECT_EQ(shortRules(pages, QString::fromLatin1(l.rows)), QStringList());
+        expectNone(shortRules(pages, QString::fromLatin1(l.rows)));
     }
 }
 
