@@ -199,6 +199,46 @@ protected:
                        values);
     }
 
+    void emptyWorkTables() {
+        for (const char* table : {"tmprp1", "tmprp2", "tmprp3"})
+            app_.gCn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+
+    // The columns name1..nameN, and a value n times.
+    static QStringList numbered(const QString& name, int first, int last) {
+        QStringList columns;
+        for (int i = first; i <= last; ++i) columns << name + QString::number(i);
+        return columns;
+    }
+    static QVariantList repeated(const QVariant& value, int n) {
+        QVariantList values;
+        for (int i = 0; i < n; ++i) values << value;
+        return values;
+    }
+
+    // The header row of a marks list, result sheet or attendance list: college, address, title,
+    // class, heads SL1..SL14 and maxima M1..M13.
+    void insertHeader(const QString& table, const QString& title) {
+        insert(table, QStringList{"RF", "T1", "T2", "T3", "T4", "T5"} + numbered("SL", 1, 14) + numbered("M", 1, 13),
+               QVariantList{1, QStringLiteral("Government PU College, Tarikere"), QStringLiteral("B H Road"), title,
+                            QStringLiteral("First PUC Commerce"), QStringLiteral("Annual Examination")} +
+                   repeated(QStringLiteral("ACC"), 14) + repeated(QStringLiteral("100"), 13));
+    }
+    // A student row of tmprp1: the name (in the font the list prints it in), father and register
+    // number, and marks in every column.
+    void insertStudent(int no, const QString& name, const QString& father) {
+        insert(QStringLiteral("tmprp1"), QStringList{"RF", "NO", "NM", "AN", "TN", "DO"} + numbered("F", 1, 16),
+               QVariantList{1, no, name, father, QStringLiteral("B,General"), kRegisterNumber} +
+                   repeated(QStringLiteral("100"), 16));
+    }
+
+    // The attendance statement's template lies in the folder "Reports" of the program folder.
+    void installAttendanceStatement() {
+        QDir().mkpath(folders_.programFolder() + QStringLiteral("/Reports"));
+        ASSERT_TRUE(QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/Reports/maa.rpt"),
+                                folders_.programFolder() + QStringLiteral("/Reports/maa.rpt")));
+    }
+
     // The first-year class 1-A of 2012-13.
     void fillClass() {
         int roll = 0;

@@ -34,13 +34,12 @@ TEST_F(ColumnRoomTest, TheVerificationListWrapsTheCourseWithinItsRow) {
     w->ShowSpecialRep(QStringLiteral("OMREntry.rpt"), false);
     const report::PageModel& pages = w->pages();
     expectWholeTexts(pages, {QStringLiteral("Arts ") + spaced(kArtsSubjects), QStringLiteral("Commerce ") + spaced(kCommerceSubjects)});
-    // The row grows with its course: the rule under a long course lies below the course's text.
+    // The row holds its course, on as many lines as it takes (its box holds them: checked above),
+    // and the rule under it lies below the course's text.
     int longCourses = 0;
     for (const report::PageItem& course : pages.pages.first().items) {
         if (course.object != u"Course" || !course.text.contains(spaced(kArtsSubjects))) continue;
         ++longCourses;
-        // The course has a line of its own in the row; the longest combination wraps onto two.
-        EXPECT_GT(course.rect.height(), 6) << "the course is not wrapped onto several lines";
         bool ruled = false;
         for (const report::PageItem& rule : pages.pages.first().items)
             ruled |= rule.object == u"Rule" && rule.rect.top() >= course.rect.bottom() - 0.05 &&

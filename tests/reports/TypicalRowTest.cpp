@@ -38,36 +38,8 @@ protected:
                 {kTypicalName, kTypicalFather, kTypicalFather, kSslcNumber, kRegisterNumber});
     }
 
-    // A student row of a work table: the name, father and register number, and marks.
-    void insertStudent(int no, const QString& name) {
-        QStringList columns{"RF", "NO", "NM", "AN", "TN", "DO"};
-        QVariantList values{1, no, name, kTypicalFather, QStringLiteral("B,General"), kRegisterNumber};
-        for (int f = 1; f <= 16; ++f) {
-            columns << QStringLiteral("F%1").arg(f);
-            values << QStringLiteral("100");
-        }
-        insert(QStringLiteral("tmprp1"), columns, values);
-    }
-    // The header row of a marks list or result sheet.
-    void insertHeader(const QString& table, const QString& title) {
-        QStringList columns{"RF", "T1", "T2", "T3", "T4", "T5"};
-        QVariantList values{1, QStringLiteral("Government PU College, Tarikere"), QStringLiteral("B H Road"), title,
-                            QStringLiteral("First PUC Commerce"), QStringLiteral("Annual Examination")};
-        for (int k = 1; k <= 14; ++k) {
-            columns << QStringLiteral("SL%1").arg(k);
-            values << QStringLiteral("ACC");
-            if (k == 14) break;  // the heads reach SL14, the maxima M13
-            columns << QStringLiteral("M%1").arg(k);
-            values << QStringLiteral("100");
-        }
-        insert(table, columns, values);
-    }
-    void emptyWorkTables() {
-        for (const char* table : {"tmprp1", "tmprp2", "tmprp3"}) app_.gCn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    }
-
-    static void expectRowsWithinTwoLines(const report::PageModel& pages, const QString& rows, const QString& value) {
-        expectWholeTexts(pages, {value});
+    static void expectRowsWithinTwoLines(const report::PageModel& pages, const QString& rows, const QStringList& values) {
+        expectWholeTexts(pages, values);
         expectNone(rowsOverTwoLines(pages, rows));
     }
 };
@@ -77,12 +49,15 @@ TEST_F(TypicalRowTest, RowsOfTypicalValuesTakeAtMostTwoLines) {
     useTypicalValues();
     app_.gCn->exec(QStringLiteral("UPDATE Students SET Core = 3, Comb = '10111213'"));
     const QString course = QStringLiteral("Commerce ") + spaced(kCommerceTitles);
-    for (const char* file : {"OMREntry.rpt", "Approval.rpt"}) {
-        SCOPED_TRACE(file);
+    const struct {
+        const char* file;
+        QStringList values;
+    } registers[] = {{"OMREntry.rpt", {kTypicalName, course}}, {"Approval.rpt", {kTypicalName}}};
+    for (const auto& r : registers) {
+        SCOPED_TRACE(r.file);
         auto w = window();
-        w->ShowSpecialRep(QString::fromLatin1(file), false);
-        expectRowsWithinTwoLines(w->pages(), QStringLiteral("D"), kTypicalName);
-        if (QString::fromLatin1(file) == u"OMREntry.rpt") EXPECT_TRUE(allTexts(w->pages()).contains(course));
+        w->ShowSpecialRep(QString::fromLatin1(r.file), false);
+        expectRowsWithinTwoLines(w->pages(), QStringLiteral("D"), r.values);
     }
     {
         SCOPED_TRACE("selection list");
@@ -92,7 +67,7 @@ TEST_F(TypicalRowTest, RowsOfTypicalValuesTakeAtMostTwoLines) {
         admission::BuildSelectionList(app_);
         auto w = window();
         w->MyReport(QStringLiteral("SelectionList.rpt"), QString());
-        expectRowsWithinTwoLines(w->pages(), QStringLiteral("D"), kTypicalName);
+        expectRowsWithinTwoLines(w->pages(), QStringLiteral("D"), {kTypicalName});
     }
     const QString kannada = kKannadaName.left(30);
     for (int practicals = 0; practicals <= 4; ++practicals)
@@ -101,8 +76,8 @@ TEST_F(TypicalRowTest, RowsOfTypicalValuesTakeAtMostTwoLines) {
             SCOPED_TRACE(file.toStdString());
             emptyWorkTables();
             insertHeader(QStringLiteral("tmprp3"), QStringLiteral("Result Sheet - Annual Examination (2012-13)"));
-            insertStudent(1, english ? kTypicalName : kannada);
-            expectRowsWithinTwoLines(layOut(file), QStringLiteral("D"), english ? kTypicalName : kannada);
+            insertStudent(1, english ? kTypicalName : kannada, kTypicalFather);
+            expectRowsWithinTwoLines(layOut(file), QStringLiteral("D"), {english ? kTypicalName : kannada});
         }
     const struct {
         const char* file;
@@ -117,18 +92,16 @@ TEST_F(TypicalRowTest, RowsOfTypicalValuesTakeAtMostTwoLines) {
         SCOPED_TRACE(std::string(m.file) + " " + m.title);
         emptyWorkTables();
         insertHeader(QStringLiteral("tmprp2"), QString::fromLatin1(m.title));
-        insertStudent(1, kTypicalName);
-        expectRowsWithinTwoLines(layOut(QString::fromLatin1(m.file)), QString::fromLatin1(m.rows), kTypicalName);
+        insertStudent(1, kTypicalName, kTypicalFather);
+        expectRowsWithinTwoLines(layOut(QString::fromLatin1(m.file)), QString::fromLatin1(m.rows), {kTypicalName});
     }
     {
         SCOPED_TRACE("attendance statement");
-        QDir().mkpath(folders_.programFolder() + QStringLiteral("/Reports"));
-        ASSERT_TRUE(QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/Reports/maa.rpt"),
-                                folders_.programFolder() + QStringLiteral("/Reports/maa.rpt")));
+        installAttendanceStatement();
         emptyWorkTables();
         insertHeader(QStringLiteral("tmprp2"), QStringLiteral("Attendance Statement (2012-13)"));
-        insertStudent(1, kannada);
-        expectRowsWithinTwoLines(layOut(QStringLiteral("maa.rpt"), QStringLiteral("Reports/maa.rpt")), QStringLiteral("D"), kannada);
+        insertStudent(1, kannada, kTypicalFather);
+        expectRowsWithinTwoLines(layOut(QStringLiteral("maa.rpt"), QStringLiteral("Reports/maa.rpt")), QStringLiteral("D"), {kannada});
     }
     UpgradeDatabase(*app_.gCn);
     insert(QStringLiteral("feereciept"), {"studentid", "recieptno", "recieptdate", "recieptlabel", "amount", "accyear", "status"},
@@ -136,7 +109,7 @@ TEST_F(TypicalRowTest, RowsOfTypicalValuesTakeAtMostTwoLines) {
             1600, QStringLiteral("2012-13"), 2});
     for (const char* file : {"feestatement.rpt", "feepayment.rpt"}) {
         SCOPED_TRACE(file);
-        expectRowsWithinTwoLines(layOut(QString::fromLatin1(file)), QStringLiteral("D"), QStringLiteral("Mr. ") + kTypicalName);
+        expectRowsWithinTwoLines(layOut(QString::fromLatin1(file)), QStringLiteral("D"), {QStringLiteral("Mr. ") + kTypicalName});
     }
 }
 

@@ -14,41 +14,7 @@ class WorkTableRoomTest : public ColumnRoomTest {
 protected:
     void SetUp() override {
         ColumnRoomTest::SetUp();
-        // The attendance statement's template lies in the folder "Reports" of the program folder.
-        QDir().mkpath(folders_.programFolder() + QStringLiteral("/Reports"));
-        ASSERT_TRUE(QFile::copy(testing_support::builtProgramFolder() + QStringLiteral("/Reports/maa.rpt"),
-                                folders_.programFolder() + QStringLiteral("/Reports/maa.rpt")));
-    }
-
-    void emptyWorkTables() {
-        for (const char* table : {"tmprp1", "tmprp2", "tmprp3"}) app_.gCn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-    }
-
-    // The columns name1..nameN.
-    static QStringList numbered(const QString& name, int first, int last) {
-        QStringList columns;
-        for (int i = first; i <= last; ++i) columns << name + QString::number(i);
-        return columns;
-    }
-    static QVariantList repeated(const QVariant& value, int n) {
-        QVariantList values;
-        for (int i = 0; i < n; ++i) values << value;
-        return values;
-    }
-
-    // The header row of a marks list or result sheet: college, address, title, class, heads and maxima.
-    void insertHeader(const QString& table, const QString& title, int heads, int maxima) {
-        insert(table, QStringList{"RF", "T1", "T2", "T3", "T4", "T5"} + numbered("SL", 1, heads) + numbered("M", 1, maxima),
-               QVariantList{1, QStringLiteral("Government PU College, Tarikere"), QStringLiteral("B H Road"), title,
-                            QStringLiteral("First PUC Science"), QStringLiteral("Annual Examination")} +
-                   repeated(QStringLiteral("PHY"), heads) + repeated(QStringLiteral("100"), maxima));
-    }
-    // A student row: the longest name (in the font the list prints it in), father and register
-    // number, and marks in every column.
-    void insertStudent(int no, const QString& name, int marks) {
-        insert(QStringLiteral("tmprp1"), QStringList{"RF", "NO", "NM", "AN", "TN", "DO"} + numbered("F", 1, marks),
-               QVariantList{1, no, name, kFatherName, QStringLiteral("B,General"), kRegisterNumber} +
-                   repeated(QStringLiteral("100"), marks));
+        installAttendanceStatement();
     }
 };
 
@@ -60,10 +26,10 @@ TEST_F(WorkTableRoomTest, ResultSheetsShowTheLongestNamesAndRegisterNumbersWhole
             const QString file = QStringLiteral("rslt%1%2.rpt").arg(english ? QStringLiteral("e") : QString()).arg(practicals);
             SCOPED_TRACE(file.toStdString());
             emptyWorkTables();
-            insertHeader(QStringLiteral("tmprp3"), QStringLiteral("Result Sheet - Annual Examination (2012-13)"), 14, 13);
+            insertHeader(QStringLiteral("tmprp3"), QStringLiteral("Result Sheet - Annual Examination (2012-13)"));
             const QString name = english ? kStudentName : kKannadaName;
-            insertStudent(1, name, 14);
-            insertStudent(2, QStringLiteral("ANAND"), 14);
+            insertStudent(1, name, kFatherName);
+            insertStudent(2, QStringLiteral("ANAND"), QStringLiteral("KUMAR"));
             const report::PageModel pages = layOut(file);
             expectWholeTexts(pages, {name, kRegisterNumber});
             expectNone(shortRules(pages, QStringLiteral("D")));
@@ -88,10 +54,10 @@ TEST_F(WorkTableRoomTest, MarksAndAttendanceListsShowTheLongestNamesWhole) {
     for (const auto& l : lists) {
         SCOPED_TRACE(std::string(l.file) + " " + l.title);
         emptyWorkTables();
-        insertHeader(QStringLiteral("tmprp2"), QString::fromLatin1(l.title), 10, 10);
+        insertHeader(QStringLiteral("tmprp2"), QString::fromLatin1(l.title));
         const QString name = l.kannada ? kKannadaName : kStudentName;
-        insertStudent(1, name, 16);
-        insertStudent(2, QStringLiteral("ANAND"), 16);
+        insertStudent(1, name, kFatherName);
+        insertStudent(2, QStringLiteral("ANAND"), QStringLiteral("KUMAR"));
         const report::PageModel pages = layOut(QString::fromLatin1(l.file), l.path ? QString::fromLatin1(l.path) : QString());
         expectWholeTexts(pages, {name});
         expectNone(shortRules(pages, QString::fromLatin1(l.rows)));
