@@ -2,6 +2,7 @@
 // windows laid out for students with values as long as the program stores them: names, numbers
 // and addresses whole in their boxes and no two texts overlapping.
 #include "ColumnRoom.h"
+#include "ProgressCardChoices.h"
 
 #include "records/Certificates.h"
 #include "records/ProgressCard.h"
@@ -81,17 +82,7 @@ TEST_F(CertificateRoomTest, StudentReportsShowTheLongestValuesWhole) {
     expectWholeTexts(opening_.layout(), {kStudentName, kFatherName, kAdmissionNumber});
     for (const bool english : {true, false}) {
         SCOPED_TRACE(english ? "cards in English" : "cards in Kannada");
-        records::ProgressChoices c;
-        c.sid = 1;
-        c.yearMark = app_.gAcademicYear;
-        c.cls = QStringLiteral("1-A");
-        c.courseName = QStringLiteral("Science");
-        c.courseNumber = 1;
-        c.examPosition = 4;
-        c.examText = QStringLiteral("Final Exam");
-        c.examItem = 5;
-        c.english = english;
-        ASSERT_TRUE(records::BuildProgressCard(app_, c).show);
+        ASSERT_TRUE(records::BuildProgressCard(app_, progress_card_test::FinalExamChoices(app_, 1, english)).show);
         records::OpenProgressCard(opening_, app_, english);
         expectWholeTexts(opening_.layout(), {english ? kStudentName : kKannadaName});
         records::BuildProvisionalCard(*app_.gCn, 1, app_.gAcademicYear, 5);

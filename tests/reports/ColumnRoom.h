@@ -199,6 +199,16 @@ protected:
                        values);
     }
 
+    // The result sheets of every number of practical columns, each with whether it is the English
+    // one ("rslte") or the Kannada one ("rslt").
+    static QVector<QPair<QString, bool>> resultSheets() {
+        QVector<QPair<QString, bool>> sheets;
+        for (int practicals = 0; practicals <= 4; ++practicals)
+            for (const bool english : {true, false})
+                sheets.append({QStringLiteral("rslt%1%2.rpt").arg(english ? QStringLiteral("e") : QString()).arg(practicals), english});
+        return sheets;
+    }
+
     void emptyWorkTables() {
         for (const char* table : {"tmprp1", "tmprp2", "tmprp3"})
             app_.gCn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));

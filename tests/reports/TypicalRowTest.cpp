@@ -70,15 +70,13 @@ TEST_F(TypicalRowTest, RowsOfTypicalValuesTakeAtMostTwoLines) {
         expectRowsWithinTwoLines(w->pages(), QStringLiteral("D"), {kTypicalName});
     }
     const QString kannada = kKannadaName.left(30);
-    for (int practicals = 0; practicals <= 4; ++practicals)
-        for (const bool english : {true, false}) {
-            const QString file = QStringLiteral("rslt%1%2.rpt").arg(english ? QStringLiteral("e") : QString()).arg(practicals);
-            SCOPED_TRACE(file.toStdString());
-            emptyWorkTables();
-            insertHeader(QStringLiteral("tmprp3"), QStringLiteral("Result Sheet - Annual Examination (2012-13)"));
-            insertStudent(1, english ? kTypicalName : kannada, kTypicalFather);
-            expectRowsWithinTwoLines(layOut(file), QStringLiteral("D"), {english ? kTypicalName : kannada});
-        }
+    for (const auto& [file, english] : resultSheets()) {
+        SCOPED_TRACE(file.toStdString());
+        emptyWorkTables();
+        insertHeader(QStringLiteral("tmprp3"), QStringLiteral("Result Sheet - Annual Examination (2012-13)"));
+        insertStudent(1, english ? kTypicalName : kannada, kTypicalFather);
+        expectRowsWithinTwoLines(layOut(file), QStringLiteral("D"), {english ? kTypicalName : kannada});
+    }
     const struct {
         const char* file;
         const char* title;

@@ -21,19 +21,17 @@ protected:
 // The result sheets, English and Kannada, of every number of practical columns: the name and the
 // register number of the longest values whole, the column rules down to the bottom of a grown row.
 TEST_F(WorkTableRoomTest, ResultSheetsShowTheLongestNamesAndRegisterNumbersWhole) {
-    for (int practicals = 0; practicals <= 4; ++practicals)
-        for (const bool english : {true, false}) {
-            const QString file = QStringLiteral("rslt%1%2.rpt").arg(english ? QStringLiteral("e") : QString()).arg(practicals);
-            SCOPED_TRACE(file.toStdString());
-            emptyWorkTables();
-            insertHeader(QStringLiteral("tmprp3"), QStringLiteral("Result Sheet - Annual Examination (2012-13)"));
-            const QString name = english ? kStudentName : kKannadaName;
-            insertStudent(1, name, kFatherName);
-            insertStudent(2, QStringLiteral("ANAND"), QStringLiteral("KUMAR"));
-            const report::PageModel pages = layOut(file);
-            expectWholeTexts(pages, {name, kRegisterNumber});
-            expectNone(shortRules(pages, QStringLiteral("D")));
-        }
+    for (const auto& [file, english] : resultSheets()) {
+        SCOPED_TRACE(file.toStdString());
+        emptyWorkTables();
+        insertHeader(QStringLiteral("tmprp3"), QStringLiteral("Result Sheet - Annual Examination (2012-13)"));
+        const QString name = english ? kStudentName : kKannadaName;
+        insertStudent(1, name, kFatherName);
+        insertStudent(2, QStringLiteral("ANAND"), QStringLiteral("KUMAR"));
+        const report::PageModel pages = layOut(file);
+        expectWholeTexts(pages, {name, kRegisterNumber});
+        expectNone(shortRules(pages, QStringLiteral("D")));
+    }
 }
 
 // The marks lists (exam-wise with practicals apart and added in, subject-wise) and the attendance
