@@ -26,11 +26,10 @@ inline const QString kKannadaName = QString::fromLatin1(
     "\xAE\xD0\xA5\xC4\xE6\xC2 \xB8\xA5\xC3\xB8\xAA\xC0\xA5\xC4 \xAE\xBE\xA3\xB8\xC0\xA5\xC4\xE6 "
     "\xA1\xB8\xC0\xA3\xC2\xB9\xAE\xC0 \xB8\xA5\xBE\xA5\xC0\xA5\xC4\xE6\xC2\xB8\xAA\xC0\xA5\xC4\xE6");
 
-// Typical values: names of up to 30 characters, admission numbers of 12, and the course and
-// combination texts of the college's own courses (the longest the commerce one).
+// Typical values: names of up to 30 characters, admission numbers of 12 ("0001/2026-27"), and the
+// course and combination texts of the college's own courses (the longest the commerce one).
 inline const QString kTypicalName = QStringLiteral("HANUMANTHARAYAPPA MUNISWAMAPPA");   // 30
 inline const QString kTypicalFather = QStringLiteral("MUNIVENKATAPPA HANUMANTHAPPA K");  // 30
-inline const QString kTypicalAdmissionNumber = QStringLiteral("0001/2026-27");           // 12
 inline const QString kScienceTitles = QStringLiteral("Physics,Chemistry,Mathematics,Biology");
 inline const QString kArtsTitles = QStringLiteral("History,Economics,Political Science,Sociology");
 inline const QString kCommerceTitles = QStringLiteral("Economics,Business Studies,Accountancy,Basic Mathematics");
