@@ -2,6 +2,7 @@
 // with their reference dumps; the English card and an English certificate also as PDFs read back.
 #include "CollegeFixture.h"
 #include "GoldenReference.h"
+#include "ProgressCardChoices.h"
 
 #include "platform/report/PagePainter.h"
 #include "records/ProgressCard.h"
@@ -45,17 +46,8 @@ protected:
     }
 
     void buildCard(bool english) {
-        records::ProgressChoices c;
-        c.sid = 1;
-        c.yearMark = app_.gAcademicYear;
-        c.cls = QStringLiteral("1-A");
-        c.courseName = QStringLiteral("Science");
-        c.courseNumber = 1;
-        c.examPosition = 4;
-        c.examText = QStringLiteral("Final Exam");
-        c.examItem = 5;
-        c.english = english;
-        const records::ProgressCardBuild b = records::BuildProgressCard(app_, c);
+        const records::ProgressCardBuild b =
+            records::BuildProgressCard(app_, progress_card_test::FinalExamChoices(app_, 1, english));
         ASSERT_TRUE(b.messages.isEmpty()) << b.messages.first().text.toStdString();
         ASSERT_TRUE(b.show);
     }

@@ -379,8 +379,36 @@ Layouter::Growth Layouter::growth(const SectionFormat& inst) const {
         }
         grown = std::max(grown, g.shift[j] + extra[j]);
     }
+    stretchVerticalLines(inst, extra, g);
     g.sectionHeight = inst.spec_->height + grown;
     return g;
+}
+
+void Layouter::stretchVerticalLines(const SectionFormat& inst, const QVector<double>& extra, Growth& g) const {
+    // A vertical line is two ends: its upper end moves as an object starting there does (the
+    // shift above), its lower end as far as an object starting at the lower end would. So a
+    // column rule that reaches the bottom of a growing text beside it reaches the bottom of the
+    // grown row, and a line wholly above or below a growing text keeps its length.
+    const int n = static_cast<int>(inst.objects_.size());
+    for (int j = 0; j < n; ++j) {
+        const ObjectSpec& line = *inst.objects_.at(j).spec_;
+        if (line.kind != kLine || line.w != 0 || line.h == 0) continue;
+        const double lower = std::max(line.y, line.y + line.h);
+        double lowerShift = g.shift[j];
+        for (int i = 0; i < n; ++i) {
+            const ObjectSpec& s = *inst.objects_.at(i).spec_;
+            if (extra[i] > 0 && lower >= s.y + s.h - 1e-6) lowerShift = std::max(lowerShift, g.shift[i] + extra[i]);
+        }
+        const double stretch = lowerShift - g.shift[j];
+        if (stretch <= 0) continue;
+        // The item starts at the line's first end: a line drawn upwards starts at its lower end.
+        if (line.h > 0) {
+            g.height[j] = line.h + stretch;
+        } else {
+            g.shift[j] = lowerShift;
+            g.height[j] = line.h - stretch;
+        }
+    }
 }
 
 double Layouter::measure(const SectionFormat& inst) const { return growth(inst).sectionHeight; }

@@ -36,6 +36,9 @@ private:
         double sectionHeight = 0;
     };
     Growth growth(const SectionFormat& inst) const;
+    // Vertical lines reaching from above a growing object's bottom stretch with it; extra is the
+    // growth of each object.
+    void stretchVerticalLines(const SectionFormat& inst, const QVector<double>& extra, Growth& g) const;
     double measure(const SectionFormat& inst) const;
     void emitInstance(const SectionFormat& inst, double x, double y);
     bool conditionHolds(int s, int row) const;

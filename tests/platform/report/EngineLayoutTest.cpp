@@ -207,6 +207,56 @@ TEST_F(EngineTest, ColumnsGrowingSideBySidePushByTheLargestAndALongWordBreaksInI
     EXPECT_LE(used.height(), grown[QStringLiteral("A")].height());
 }
 
+// A grid row whose name grows: the column rules (drawn down or up) reach the grown row's bottom
+// rule; a tick that ends above the name's bottom and the rules of the next row keep their length.
+TEST_F(EngineTest, TheColumnRulesOfAGrownRowReachItsBottom) {
+    const QString body = students() + QStringLiteral(R"(
+      <font family="DejaVu Sans" size="9"/>
+      <parameters><parameter name="note" type="text"/></parameters>
+      <section kind="D" height="6">
+        <line name="Left" x1="0" y1="0" x2="0" y2="6"/>
+        <field name="Note" parameter="note" x="1" y="0.5" w="30" h="5" grow="yes"/>
+        <line name="Middle" x1="31" y1="6" x2="31" y2="0"/>
+        <line name="Tick" x1="32" y1="0" x2="32" y2="3"/>
+        <field name="Name" column="Name" x="33" y="0.5" w="20" h="5"/>
+        <line name="Right" x1="53" y1="0" x2="53" y2="6"/>
+        <line name="Bottom" x1="0" y1="6" x2="53" y2="6"/>
+      </section>
+    )");
+    const auto layOut = [&](const QString& note) {
+        report::Report r = make(body);
+        r.setParameter(QStringLiteral("note"), note);
+        return r.layout(*cn_);
+    };
+    // The rules of every row, by name, as top and bottom on the page.
+    const auto rows = [](const report::PageModel& model) {
+        QVector<QMap<QString, std::pair<double, double>>> found;
+        for (const report::PageItem& i : model.pages[0].items) {
+            if (i.object == u"Left") found.append(QMap<QString, std::pair<double, double>>());
+            if (i.kind == report::PageItem::Kind::Line)
+                found.last().insert(i.object, {std::min(i.rect.top(), i.rect.bottom()), std::max(i.rect.top(), i.rect.bottom())});
+        }
+        return found;
+    };
+    for (const auto& row : rows(layOut(QStringLiteral("Short")))) {
+        for (const char* rule : {"Left", "Middle", "Right"})
+            EXPECT_NEAR(row[QString::fromLatin1(rule)].second - row[QString::fromLatin1(rule)].first, 6.0, 1e-9) << rule;
+    }
+    const auto grown = rows(layOut(QStringLiteral("A remark long enough to need three lines in its box")));
+    ASSERT_GE(grown.size(), 2);
+    for (int r = 0; r < grown.size(); ++r) {
+        const auto& row = grown[r];
+        const double top = row[QStringLiteral("Left")].first, bottom = row[QStringLiteral("Bottom")].first;
+        EXPECT_GT(bottom - top, 10.0) << "row " << r;
+        for (const char* rule : {"Left", "Middle", "Right"}) {
+            EXPECT_DOUBLE_EQ(row[QString::fromLatin1(rule)].first, top) << rule;
+            EXPECT_DOUBLE_EQ(row[QString::fromLatin1(rule)].second, bottom) << rule;
+        }
+        EXPECT_NEAR(row[QStringLiteral("Tick")].second - row[QStringLiteral("Tick")].first, 3.0, 1e-9);
+        if (r > 0) EXPECT_DOUBLE_EQ(top, grown[r - 1][QStringLiteral("Bottom")].first);
+    }
+}
+
 TEST_F(EngineTest, AnEmptySelectionStillPrintsHeadersOnOnePage) {
     report::Report r = make(kSmallPage + students() + QStringLiteral(R"(
       <section kind="RH" height="5"><text name="T" x="0" y="0" w="40" h="5">Title</text></section>
