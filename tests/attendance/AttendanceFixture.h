@@ -55,6 +55,20 @@ protected:
     }
 
     int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
+
+    // The longest combinations the subject catalogue makes, as their list entries read: that of
+    // the arts course (the widest of all) and a commerce one; added as combinations of the college.
+    static QStringList longestCombinations() {
+        return {QStringLiteral("13192024, Optional Kannada,Hindustani Music,Karnataka Music,Basic Mathematics"),
+                QStringLiteral("06212224, Economics,Business Studies,Accountancy,Basic Mathematics")};
+    }
+    void addLongestCombinations() {
+        db().execScript(QStringLiteral(
+            "INSERT INTO Schemes (Course, SCH, Code, Com) VALUES ('Arts', 1, '13192024', "
+            "'Optional Kannada,Hindustani Music,Karnataka Music,Basic Mathematics');"
+            "INSERT INTO Schemes (Course, SCH, Code, Com) VALUES ('Commerce', 2, '06212224', "
+            "'Economics,Business Studies,Accountancy,Basic Mathematics');"));
+    }
 };
 
 }  // namespace attendance_test

@@ -6,6 +6,7 @@
 #include "MainWindowHost.h"
 #include "WindowControls.h"
 #include "QtPrinters.h"
+#include "WaitFor.h"
 #include "WholeTexts.h"
 
 #include "attendance/frmAttendm.h"
@@ -168,6 +169,19 @@ TEST_F(AttendmWindowTest, OpensInEitherMode) {
         EXPECT_EQ(testing_support::CutTexts(window_), QStringList{});
         EXPECT_TRUE(prompts_.shown().isEmpty());
         delete window_.data();
+    }
+}
+
+TEST_F(AttendmWindowTest, TheLongestCombinationsStayWholeInsideTheWindow) {
+    addLongestCombinations();
+    open(0);
+    const char* courses[] = {"Arts", "Commerce"};
+    for (int i = 0; i < 2; ++i) {
+        const QString combination = longestCombinations()[i];
+        SCOPED_TRACE(combination.toStdString());
+        choose("lstCourse", QString::fromLatin1(courses[i]));
+        choose("lstScheme", combination);
+        EXPECT_EVENTUALLY_EQ(testing_support::CutTexts(window_), QStringList{}, 2000);
     }
 }
 
