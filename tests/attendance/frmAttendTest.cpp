@@ -5,7 +5,6 @@
 #include "MainWindowHost.h"
 #include "WindowControls.h"
 #include "GatewayFixture.h"
-#include "WaitFor.h"
 #include "WholeTexts.h"
 
 #include "attendance/ClassSubjectSelector.h"
@@ -134,15 +133,7 @@ TEST_F(AttendWindowTest, OpensWithItsControlsAndTheYearsDates) {
 TEST_F(AttendWindowTest, TheLongestCombinationsStayWholeInsideTheWindow) {
     addLongestCombinations();
     open();
-    const char* courses[] = {"Arts", "Commerce"};
-    for (int i = 0; i < 2; ++i) {
-        const QString combination = longestCombinations()[i];
-        SCOPED_TRACE(combination.toStdString());
-        choose("lstCourse", QString::fromLatin1(courses[i]));
-        choose("lstScheme", combination);
-        // The list takes the width of its entries once its entries have changed.
-        EXPECT_EVENTUALLY_EQ(testing_support::CutTexts(window_), QStringList{}, 2000);
-    }
+    expectLongestCombinationsWhole(window_);
 }
 
 TEST_F(AttendWindowTest, ResizingMovesTheRollAndTheButtonsAndNeverGoesNegative) {

@@ -6,7 +6,6 @@
 #include "MainWindowHost.h"
 #include "WindowControls.h"
 #include "QtPrinters.h"
-#include "WaitFor.h"
 #include "WholeTexts.h"
 
 #include "attendance/frmAttendm.h"
@@ -175,14 +174,7 @@ TEST_F(AttendmWindowTest, OpensInEitherMode) {
 TEST_F(AttendmWindowTest, TheLongestCombinationsStayWholeInsideTheWindow) {
     addLongestCombinations();
     open(0);
-    const char* courses[] = {"Arts", "Commerce"};
-    for (int i = 0; i < 2; ++i) {
-        const QString combination = longestCombinations()[i];
-        SCOPED_TRACE(combination.toStdString());
-        choose("lstCourse", QString::fromLatin1(courses[i]));
-        choose("lstScheme", combination);
-        EXPECT_EVENTUALLY_EQ(testing_support::CutTexts(window_), QStringList{}, 2000);
-    }
+    expectLongestCombinationsWhole(window_);
 }
 
 TEST_F(AttendmWindowTest, WithoutTermDatesTheMonthListIsEmpty) {
