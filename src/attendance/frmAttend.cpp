@@ -46,7 +46,9 @@ frmAttend::frmAttend(AppState& app, std::pair<QDate, QDate> term, QWidget* paren
     setWindowTitle(kAttendTitle);
     setModal(true);
     buildControls();
-    resize(800, 600);
+    // Wide enough for the combination list beside the course at the width of the longest
+    // combination the subject catalogue makes.
+    resize(900, 600);
 
     // Opening: period 1 (which loads nothing yet), the courses with the first chosen, and the
     // date limited to the academic year, opening on today brought into it.
@@ -156,7 +158,8 @@ void frmAttend::placeControls() {
         control->setGeometry(x + field, y, width, 26);
     };
     row(8, captions_[0], left, selector_->lstCourse(), 150);
-    row(8, captions_[1], 260, selector_->lstScheme(), 200);
+    // The combination list keeps the width of its entries (it takes it whenever they change).
+    row(8, captions_[1], 260, selector_->lstScheme(), std::max(200, selector_->lstScheme()->sizeHint().width()));
     row(40, captions_[2], left, selector_->lstClass(), 80);
     row(40, captions_[3], 190, selector_->lstSubjects(), 180);
     selector_->lstTheory()->setGeometry(470, 40, 84, 26);

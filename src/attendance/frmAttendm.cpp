@@ -113,7 +113,8 @@ frmAttendm::frmAttendm(AppState& app, QWidget* parent) : QDialog(parent), app_(a
     setObjectName(QStringLiteral("frmAttendm"));
     setModal(true);
     buildControls();
-    resize(px(10680), 560);
+    // Wide enough for the longest combination the subject catalogue makes beside the course.
+    resize(900, 560);
 
     // The load: headings mark, captions by mode, the courses with the first chosen (which fills
     // the combinations and the classes), the grid, the flags and the items.
@@ -267,7 +268,8 @@ void frmAttendm::placeControls() {
     };
     // Course and combination; class, subject and part; item, Import, maximum, count and Close.
     row(captions_[0], left, 8, 70, selector_->lstCourse(), 150);
-    row(captions_[1], 250, 8, 90, selector_->lstScheme(), 220);
+    // The combination list reaches to the window's right margin.
+    row(captions_[1], 250, 8, 90, selector_->lstScheme(), std::max(220, width() - left - (250 + 90 + 4)));
     row(captions_[2], left, 42, 70, selector_->lstClass(), 80);
     row(captions_[3], 180, 42, 60, selector_->lstSubjects(), 220);
     selector_->lstTheory()->setGeometry(470, 42, 100, 26);

@@ -190,7 +190,8 @@ void frmKeyList::buildLayout() {
         connect(optRegister_[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) optRegister_Click(i);
         });
-    resize(860, 540);
+    // Wide enough for the longest combination the subject catalogue makes in its list.
+    resize(940, 540);
 }
 
 void frmKeyList::buildExportPanel() {

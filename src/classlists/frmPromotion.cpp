@@ -195,7 +195,8 @@ void frmPromotion::buildLayout() {
     connect(cmdRegNo_, &QPushButton::clicked, this, [this] { cmdRegNo_Click(); });
     connect(cmdSetRegNo_, &QPushButton::clicked, this, [this] { cmdSetRegNo_Click(); });
     connect(cmdExit_, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    resize(1060, 560);
+    // Wide enough for the longest combination the subject catalogue makes in its list.
+    resize(1180, 560);
 }
 
 bool frmPromotion::supplementary() const { return app_.gPromoMode == QLatin1String("SUP_EXAM"); }

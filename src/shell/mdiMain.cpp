@@ -34,6 +34,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QStatusBar>
@@ -91,6 +93,14 @@ void setControlVisible(QWidget* window, const char* name, bool on) {
     if (auto* c = control<QWidget>(window, name)) c->setVisible(on);
 }
 
+// Whether widgets can draw with OpenGL here: the OpenGL context shared with the web engine, made
+// at start, could be made, and the platform is not the offscreen one, which makes such a context
+// through an X display where there is one yet cannot compose widgets with it.
+bool widgetsDrawWithOpenGL() {
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    return shared && shared->isValid() && QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
 }  // namespace
 
 mdiMain* mdiMain::instance() { return theMainWindow.data(); }
@@ -110,6 +120,16 @@ mdiMain::mdiMain(AppState& app, QWidget* parent) : QMainWindow(parent), app_(app
     setObjectName(QStringLiteral("mdiMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     theMainWindow = this;
+
+    // A window in the work area may draw through OpenGL (the portal window's web page). Qt then
+    // composes the whole main window through OpenGL and, had its native window been made without,
+    // makes it anew, which on a desktop takes it out of its maximised state and place. Where
+    // widgets draw with OpenGL, a hidden OpenGL widget has the native window made for that from
+    // the start.
+    if (widgetsDrawWithOpenGL()) {
+        auto* composition = new QOpenGLWidget(this);
+        composition->hide();
+    }
 
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("mdiArea"));

@@ -1,11 +1,16 @@
 #pragma once
 // A test's own college for the attendance windows: the database as start-up leaves it, the
 // academic year 2016-17 with its term dates, two courses with their combinations, and a first-
-// year science class and commerce class in the key list.
+// year science class and commerce class in the key list; on demand the longest combinations of
+// the subject catalogue, and the check that a window shows them whole.
 
 #include "CollegeTest.h"
+#include "WaitFor.h"
+#include "WholeTexts.h"
+#include "WindowControls.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -55,6 +60,33 @@ protected:
     }
 
     int count(const QString& sql, const QVariantList& values = {}) { return db().scalar(sql, values).toInt(); }
+
+    // The longest combinations the subject catalogue makes, added as combinations of the college:
+    // that of the arts course (the widest of all) and a commerce one.
+    void addLongestCombinations() {
+        db().execScript(QStringLiteral(
+            "INSERT INTO Schemes (Course, SCH, Code, Com) VALUES ('Arts', 1, '13192024', "
+            "'Optional Kannada,Hindustani Music,Karnataka Music,Basic Mathematics');"
+            "INSERT INTO Schemes (Course, SCH, Code, Com) VALUES ('Commerce', 2, '06212224', "
+            "'Economics,Business Studies,Accountancy,Basic Mathematics');"));
+    }
+    // Each of them chosen with its course in the window's lists: every text whole and inside the
+    // window (a list that sizes itself to its entries does so a moment after they change).
+    static void expectLongestCombinationsWhole(QWidget* window) {
+        const struct {
+            const char* course;
+            const char* combination;
+        } longest[] = {
+            {"Arts", "13192024, Optional Kannada,Hindustani Music,Karnataka Music,Basic Mathematics"},
+            {"Commerce", "06212224, Economics,Business Studies,Accountancy,Basic Mathematics"},
+        };
+        for (const auto& l : longest) {
+            SCOPED_TRACE(l.combination);
+            testing_support::chooseEntry(window, "lstCourse", QString::fromLatin1(l.course));
+            testing_support::chooseEntry(window, "lstScheme", QString::fromLatin1(l.combination));
+            EXPECT_EVENTUALLY_EQ(testing_support::CutTexts(window), QStringList{}, 2000);
+        }
+    }
 };
 
 }  // namespace attendance_test

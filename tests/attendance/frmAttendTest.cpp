@@ -130,6 +130,12 @@ TEST_F(AttendWindowTest, OpensWithItsControlsAndTheYearsDates) {
     EXPECT_EQ(testing_support::CutTexts(window_), QStringList{});
 }
 
+TEST_F(AttendWindowTest, TheLongestCombinationsStayWholeInsideTheWindow) {
+    addLongestCombinations();
+    open();
+    expectLongestCombinationsWhole(window_);
+}
+
 TEST_F(AttendWindowTest, ResizingMovesTheRollAndTheButtonsAndNeverGoesNegative) {
     open();
     window_->resize(900, 700);

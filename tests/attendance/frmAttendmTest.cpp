@@ -171,6 +171,12 @@ TEST_F(AttendmWindowTest, OpensInEitherMode) {
     }
 }
 
+TEST_F(AttendmWindowTest, TheLongestCombinationsStayWholeInsideTheWindow) {
+    addLongestCombinations();
+    open(0);
+    expectLongestCombinationsWhole(window_);
+}
+
 TEST_F(AttendmWindowTest, WithoutTermDatesTheMonthListIsEmpty) {
     db().exec(QStringLiteral("UPDATE Info SET D3=NULL"));
     open(0);

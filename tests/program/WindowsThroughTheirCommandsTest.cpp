@@ -1,11 +1,13 @@
 // Every window the main window opens, opened through its menu command in a main window of
 // 1366 x 768 over a small college: a window inside the work area opens wholly inside the area, at
 // the size it is made to open at (as much of it as the area holds) and never below its minimum;
-// every window, on every tab, shows its texts whole.
+// every window, on every tab, shows its texts whole and inside its frame, also with the longest
+// combination of the subject catalogue chosen where it lists combinations.
 
 #include "CollegeTest.h"
 #include "MainWindowHost.h"
 #include "ProgramServices.h"
+#include "WaitFor.h"
 #include "WholeTexts.h"
 
 #include "admission/BrowseStudentDialog.h"
@@ -55,6 +57,12 @@ protected:
             "INSERT INTO Schemes (Course, SCH, Code, Com, Intake) VALUES ('Science', 3, '28293032', 'PCMB', 120);"
             "INSERT INTO Schemes (Course, SCH, Code, Com, Intake) VALUES ('Commerce', 2, '22232425', 'BAES', 80);"
             "INSERT INTO Schemes (Course, SCH, Code, Com, Intake) VALUES ('Commerce', 2, '21062422', 'BEBA', 80);"
+            // The longest combinations the subject catalogue makes: the widest of all (arts) and a
+            // commerce one.
+            "INSERT INTO Schemes (Course, SCH, Code, Com, Intake) VALUES ('Arts', 1, '13192024', "
+            "'Optional Kannada,Hindustani Music,Karnataka Music,Basic Mathematics', 40);"
+            "INSERT INTO Schemes (Course, SCH, Code, Com, Intake) VALUES ('Commerce', 2, '06212224', "
+            "'Economics,Business Studies,Accountancy,Basic Mathematics', 40);"
             "INSERT INTO iao (AccYear, ma) VALUES ('2016-17', 0), ('2016-17', 1);"));
         const struct {
             int sid;
@@ -139,7 +147,34 @@ protected:
                               .arg(w->width()).arg(w->height()).arg(least.width()).arg(least.height());
         }
         faults << testing_support::CutTextsOnEveryTab(w, rulesFor(w));
+        // Then with the longest combination shown where the window lists the combinations of a
+        // course; a list that sizes itself to its entries does so a moment after they change.
+        if (showLongestCombination(w)) {
+            QStringList cuts;
+            testing_support::WaitFor([&] {
+                cuts = testing_support::CutTextsOnEveryTab(w, rulesFor(w));
+                return cuts.isEmpty();
+            }, 1000);
+            for (const QString& cut : cuts) faults << QStringLiteral("with the longest combination: ") + cut;
+        }
         return faults;
+    }
+
+    // Chooses the arts course, whose combination is the widest the subject catalogue makes, and
+    // that combination in the window's lists, where it has them; true when it chose anything.
+    static bool showLongestCombination(QWidget* w) {
+        bool chose = false;
+        for (const auto& [name, entry] : {std::pair{"lstCourse", "Arts"}, std::pair{"lstScheme", "13192024, "}}) {
+            auto* list = w->findChild<QComboBox*>(QString::fromLatin1(name));
+            if (!list || !list->isVisibleTo(w) || !list->isEnabled()) continue;
+            const int index = list->findText(QString::fromLatin1(entry), Qt::MatchStartsWith);
+            if (index < 0) continue;
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            QApplication::processEvents();
+            chose = true;
+        }
+        return chose;
     }
 
     // Runs open and looks at every window it shows: a modal one while it waits (then closed),

@@ -200,27 +200,36 @@ Reach reachAlong(int first, int last, int shownFirst, int shownLast) {
     return Reach::Across;
 }
 
-// A control inside a scrolling panel (of the window itself): wholly in the panel's visible part,
-// or wholly out of it in a direction whose scroll bar is shown. The edge of the visible part
-// running through it cuts it, and so does lying where no shown scroll bar leads.
-void checkInView(const QWidget* w, const QWidget* window, QStringList& cuts) {
+// A control is clipped by everything it lies in, up to its top-level window: the window itself, the
+// frame it opens in inside the main window, and whatever holds it in between. Inside a scrolling
+// panel it is wholly in the panel's visible part, or wholly out of it in a direction whose scroll
+// bar is shown; the edge of the visible part running through it cuts it, and so does lying where
+// no shown scroll bar leads. Inside anything else it lies wholly within its holder's edges. Each
+// holder is judged by the part of the control that the holders inside it leave shown.
+void checkInside(const QWidget* w, QStringList& cuts) {
     // The text part of a drop-down list or spin box goes with its owner.
     if (qobject_cast<const QComboBox*>(w->parentWidget()) || qobject_cast<const QAbstractSpinBox*>(w->parentWidget())) return;
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
-        if (!area || area->viewport() != p) continue;
+    QRect at = w->rect();  // the part still shown, in the coordinates of the holder reached
+    const QWidget* inner = w;
+    for (const QWidget* p = w->parentWidget(); p && !at.isEmpty() && !inner->isWindow(); inner = p, p = p->parentWidget()) {
+        at.translate(inner->pos());
         const QRect shown = p->rect();
-        const QRect at(w->mapTo(p, QPoint(0, 0)), w->size());
-        const Reach across = reachAlong(at.left(), at.right(), shown.left(), shown.right());
-        const Reach down = reachAlong(at.top(), at.bottom(), shown.top(), shown.bottom());
-        const bool cut = across == Reach::Across || down == Reach::Across ||
-                         (across == Reach::Outside && !area->horizontalScrollBar()->isVisible()) ||
-                         (down == Reach::Outside && !area->verticalScrollBar()->isVisible());
-        if (cut)
-            cuts << QStringLiteral("%1: reaches past the visible part of %2 (%3,%4 %5 x %6 in %7 x %8)")
-                        .arg(nameOf(w), nameOf(area))
-                        .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
-                        .arg(shown.width()).arg(shown.height());
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+        const auto where = [&] {
+            return QStringLiteral("(%1,%2 %3 x %4 in %5 x %6)")
+                .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(shown.width()).arg(shown.height());
+        };
+        if (area && area->viewport() == p) {
+            const Reach across = reachAlong(at.left(), at.right(), shown.left(), shown.right());
+            const Reach down = reachAlong(at.top(), at.bottom(), shown.top(), shown.bottom());
+            const bool cut = across == Reach::Across || down == Reach::Across ||
+                             (across == Reach::Outside && !area->horizontalScrollBar()->isVisible()) ||
+                             (down == Reach::Outside && !area->verticalScrollBar()->isVisible());
+            if (cut) cuts << QStringLiteral("%1: reaches past the visible part of %2 %3").arg(nameOf(w), nameOf(area), where());
+        } else if (!shown.contains(at)) {
+            cuts << QStringLiteral("%1: reaches past the edge of %2 %3").arg(nameOf(w), nameOf(p), where());
+        }
+        at &= shown;
     }
 }
 
@@ -242,7 +251,7 @@ QStringList CutTexts(QWidget* window, const WholeTextRules& rules) {
         if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w) ||
             qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
             qobject_cast<QAbstractItemView*>(w))
-            checkInView(w, window, cuts);
+            checkInside(w, cuts);
         if (auto* label = qobject_cast<QLabel*>(w)) checkLabel(label, cuts);
         else if (auto* button = qobject_cast<QAbstractButton*>(w)) checkButton(button, cuts);
         else if (auto* bar = qobject_cast<QTabBar*>(w)) checkTabs(bar, cuts);
