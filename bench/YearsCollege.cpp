@@ -117,13 +117,13 @@ void addCurrentYearRecords(db::Database& db) {
     }
 }
 
-// Transfer certificates of the first current-year admissions.
+// Transfer certificates of current-year regular admissions from serial kFirstCertified on.
 void addCertificates(db::Database& db, int firstYear) {
     db::Statement tc = db.prepare(QStringLiteral(
         "INSERT INTO regTC (TCNo, StudentID, slno, fld1, fld2, fld4, fld7, fld12, fld13, fld14, fld15, fld16, fld17, ext) "
         "VALUES (?, ?, ?, 'CR', 'First PUC', 'Yes', ?, '2026-03-31', '2026-04-02', '2026-04-02', 'Good', 'Paid', "
         "'- No -', 0)"));
-    for (int i = 1; i <= kCertificates; ++i) {
+    for (int i = kFirstCertified; i <= kRegularPerYear; ++i) {
         const int id = (kCurrentAdmissionYear - firstYear) * kAdmissionsPerYear + i;
         tc.reset();
         tc.bindAll({QStringLiteral("%1/%2").arg(i, 4, 10, QChar(u'0')).arg(kCurrentAcademicYear), id, i,

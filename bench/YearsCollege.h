@@ -4,7 +4,8 @@
 // the class lists of every academic year (the year's admissions in first-year classes "1-A" to
 // "1-D", the year before's in the second-year classes "2-A" to "2-D"), and for the current year
 // only the marks of the annual examination and ten months of attendance of every student of its
-// class lists, with the maxima of every class, and 1,000 transfer certificates. A college of one
+// class lists, with the maxima of every class, and the transfer certificates of the regular
+// admissions of the year from serial kFirstCertified on. A college of one
 // year is a college's first year; one of ten years holds 20,000 students and ten years of class
 // lists around the same current year.
 
@@ -16,7 +17,7 @@ namespace benchdb {
 inline constexpr int kAdmissionsPerYear = 2000;
 inline constexpr int kRegularPerYear = 1800;
 inline constexpr int kCurrentAdmissionYear = 2025;
-inline constexpr int kCertificates = 1000;
+inline constexpr int kFirstCertified = 1001;
 inline const QString kCurrentAcademicYear = QStringLiteral("2025-26");
 
 // The first-year and second-year classes.

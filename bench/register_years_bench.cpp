@@ -57,6 +57,7 @@
 namespace {
 
 constexpr int kImportRows = 5000;
+constexpr int kTCRows = benchdb::kFirstCertified - 1;
 constexpr int kImportYear = benchdb::kCurrentAdmissionYear + 1;
 const QString kNextAcademicYear = QStringLiteral("2026-27");
 const QString kClass = QStringLiteral("1-A");
@@ -146,8 +147,8 @@ void makeColleges(Fixture& f) {
 
     // The certificates of current-year students who have none yet.
     f.tcSheet = f.dir.filePath(QStringLiteral("tc.xlsx"));
-    benchdb::WriteTCSheet(f.tcSheet, benchdb::kCertificates, benchdb::kCurrentAcademicYear, [](int k) {
-        return benchdb::YearAdmissionNumber(benchdb::kCertificates + 1 + k, benchdb::kCurrentAdmissionYear);
+    benchdb::WriteTCSheet(f.tcSheet, kTCRows, benchdb::kCurrentAcademicYear, [](int k) {
+        return benchdb::YearAdmissionNumber(1 + k, benchdb::kCurrentAdmissionYear);
     });
     f.tcBook = std::make_unique<workbook::Workbook>(f.tcSheet);
 
@@ -247,7 +248,11 @@ void tcImport(benchmark::State& state, College& c) {
         state.PauseTiming();
         auto db = freshCopy(c, c.file);
         state.ResumeTiming();
-        if (records::ImportTCSheet(*db, sheet).added != benchdb::kCertificates) state.SkipWithError("not every TC added");
+        const records::TCImportOutcome outcome = records::ImportTCSheet(*db, sheet);
+        if (outcome.added != kTCRows) {
+            state.SkipWithError(("not every TC added: " + outcome.rows.front().result.toStdString()).c_str());
+            break;
+        }
     }
 }
 
@@ -260,7 +265,10 @@ void marksImport(benchmark::State& state, College& c) {
         state.ResumeTiming();
         const auto outcome =
             marks_import::ImportMarks(*db, sheet, SheetKind::MarksList, rows, benchdb::kCurrentAcademicYear, 1);
-        if (outcome.anyFailed || !outcome.rows.front().stored) state.SkipWithError("the marks were not imported");
+        if (outcome.anyFailed || !outcome.rows.front().stored) {
+            state.SkipWithError("the marks were not imported");
+            break;
+        }
     }
 }
 
@@ -304,14 +312,20 @@ void admissionNumberSearch(benchmark::State& state, College& c) {
 void saveRecord(benchmark::State& state, College& c) {
     auto window = browsingWindow(c.app, QString::number(benchdb::kCurrentAdmissionYear));
     window->cmdEdit->click();
-    for (auto _ : state)
-        if (!window->SaveStudentRecord()) state.SkipWithError("the save refused the student");
+    for (auto _ : state) {
+        if (!window->SaveStudentRecord()) {
+            state.SkipWithError("the save refused the student");
+            break;
+        }
+    }
 }
 
 void numberProposal(benchmark::State& state, College& c) {
     for (auto _ : state) {
-        if (admission::ProposeAdmissionNumber(c.app.db(), benchdb::kCurrentAdmissionYear, 0).isEmpty())
+        if (admission::ProposeAdmissionNumber(c.app.db(), benchdb::kCurrentAdmissionYear, 0).isEmpty()) {
             state.SkipWithError("no number proposed");
+            break;
+        }
     }
 }
 
@@ -367,7 +381,6 @@ void classListAdd(benchmark::State& state, College& c) {
         state.ResumeTiming();
         addToClass(db, source, benchdb::kCurrentAcademicYear, kClass);
     }
-    state.PauseTiming();
     // The class as the college had it, for the actions after this one.
     db.exec(QStringLiteral("DELETE FROM KeyList WHERE AcYear = ? AND cClass = ?"), {benchdb::kCurrentAcademicYear, kClass});
     auto made = db::Database::open(c.file, TARNEVA_BENCH_DB_KEY);
@@ -376,7 +389,6 @@ void classListAdd(benchmark::State& state, College& c) {
     while (rows.step())
         db.exec(QStringLiteral("INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo, Status) VALUES (?, ?, ?, ?, 'Admitted')"),
                 {benchdb::kCurrentAcademicYear, rows.value(0), kClass, rows.value(1)});
-    state.ResumeTiming();
 }
 
 void promotion(benchmark::State& state, College& c) {
@@ -391,9 +403,7 @@ void promotion(benchmark::State& state, College& c) {
         state.ResumeTiming();
         addToClass(db, source, kNextAcademicYear, QStringLiteral("2-A"));
     }
-    state.PauseTiming();
     db.exec(QStringLiteral("DELETE FROM KeyList WHERE AcYear = ?"), {kNextAcademicYear});
-    state.ResumeTiming();
 }
 
 void exportQuery(benchmark::State& state, College& c, bool keyListView) {
@@ -452,9 +462,12 @@ void resultSheet(benchmark::State& state, College& c) {
     choice.itemText = QStringLiteral("Annual Examination");
     choice.english = true;
     exams::MarksBuildState built;
-    for (auto _ : state)
-        if (!exams::BuildResultSheet(c.app, choice, exams::ResultSheetMode::Report, built, [](int, int) {}))
+    for (auto _ : state) {
+        if (!exams::BuildResultSheet(c.app, choice, exams::ResultSheetMode::Report, built, [](int, int) {})) {
             state.SkipWithError("nothing built");
+            break;
+        }
+    }
 }
 
 void attendanceReport(benchmark::State& state, College& c) {
