@@ -629,10 +629,11 @@ CREATE TABLE Attend (
 
 -- A student by key, by admission number, the students admitted in a year (found by their dates
 -- beside the year condition), a class of an academic year, a student's certificate and a
--- certificate by number. The schema upgrade makes the same on a college made before them.
+-- certificate by number (a class's rows in the order of their students). The schema upgrade makes
+-- the same on a college made before them.
 CREATE INDEX students_sid ON Students (sid);
 CREATE INDEX students_admitno ON Students (AdmitNo);
 CREATE INDEX students_admitdate ON Students (AdmitDate, ext);
-CREATE INDEX keylist_class ON KeyList (AcYear, cClass);
+CREATE INDEX keylist_class ON KeyList (AcYear, cClass, StudentID);
 CREATE INDEX regtc_student ON regTC (StudentID);
 CREATE INDEX regtc_number ON regTC (TCNo);

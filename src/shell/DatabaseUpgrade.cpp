@@ -54,13 +54,15 @@ void createWhenMissing(db::Database& cn, const QString& probeSql, const QString&
 // The look-ups done once per row, student or class: a student by key, admission number or serial
 // number in a register, a year's admissions by their dates (beside the year condition), a class
 // of an academic year, a student's certificate and a certificate by number. A new college has
-// them from the template, but for the serial number, a column the upgrade adds.
+// them from the template, but for the serial number, a column the upgrade adds. A class's rows
+// come through its index in the order of their students, as they came when the register was read
+// student by student: rows a list's order leaves equal keep their order.
 const char* const kLookupIndexes[][2] = {
     {"students_sid", "CREATE INDEX IF NOT EXISTS students_sid ON Students (sid)"},
     {"students_admitno", "CREATE INDEX IF NOT EXISTS students_admitno ON Students (AdmitNo)"},
     {"students_serial", "CREATE INDEX IF NOT EXISTS students_serial ON Students (slno, ext)"},
     {"students_admitdate", "CREATE INDEX IF NOT EXISTS students_admitdate ON Students (AdmitDate, ext)"},
-    {"keylist_class", "CREATE INDEX IF NOT EXISTS keylist_class ON KeyList (AcYear, cClass)"},
+    {"keylist_class", "CREATE INDEX IF NOT EXISTS keylist_class ON KeyList (AcYear, cClass, StudentID)"},
     {"regtc_student", "CREATE INDEX IF NOT EXISTS regtc_student ON regTC (StudentID)"},
     {"regtc_number", "CREATE INDEX IF NOT EXISTS regtc_number ON regTC (TCNo)"},
 };

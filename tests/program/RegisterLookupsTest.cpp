@@ -213,6 +213,25 @@ TEST_F(RegisterLookupsTest, ThePickerClassListsAndExportFindAYearOrAClassThrough
     }
 }
 
+// A class found through its index lists the students its order leaves equal (no roll numbers
+// yet) in register order, as reading the register student by student listed them.
+TEST_F(RegisterLookupsTest, StudentsOfAClassThatItsOrderLeavesEqualComeInRegisterOrder) {
+    db().execScript(QStringLiteral(
+        "INSERT INTO Students (ID, sid, AdmitNo, AdmitDate, ext, Name, Core, Comb) VALUES "
+        "(11, 11, '0011/2025-26', '2025-06-01', 0, 'KIRAN', 3, '28293032'), (12, 12, '0012/2025-26', '2025-06-01', 0, "
+        "'KIRAN', 3, '28293032'), (13, 13, '0013/2025-26', '2025-06-01', 0, 'KIRAN', 3, '28293032');"
+        "INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo, Status) VALUES ('2025-26', 13, '1-B', 0, 'Admitted'),"
+        "('2025-26', 11, '1-B', 0, 'Admitted'), ('2025-26', 12, '1-B', 0, 'Admitted');"));
+    classlists::SourceQuery q;
+    q.kind = classlists::SourceKind::KeyList;
+    q.keyListYear = kYear;
+    q.keyListClass = QStringLiteral("1-B");
+    q.course = 3;
+    QList<qint32> sids;
+    for (const auto& row : classlists::SourceRows(db(), q)) sids << row.sid;
+    EXPECT_EQ(sids, (QList<qint32>{11, 12, 13}));
+}
+
 TEST_F(RegisterLookupsTest, TheStatisticsResultSheetAndAttendanceReportFindTheirYearOrClassThroughAnIndex) {
     EXPECT_EQ(WholeTableReads(db(), [&] {
                   EXPECT_GT(admstat::FillAdmStatTable(app_, admstat::Form::Category, QStringLiteral("2025"), true), 0);

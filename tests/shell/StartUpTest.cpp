@@ -360,7 +360,7 @@ TEST_F(StartUpTest, AFullDiskOpensTheCollegeForReadingAndRefusesWrites) {
 const char* const kLookupIndexes[][3] = {
     {"students_sid", "Students", "sid"},          {"students_admitno", "Students", "AdmitNo"},
     {"students_serial", "Students", "slno, ext"}, {"students_admitdate", "Students", "AdmitDate, ext"},
-    {"keylist_class", "KeyList", "AcYear, cClass"}, {"regtc_student", "regTC", "StudentID"},
+    {"keylist_class", "KeyList", "AcYear, cClass, StudentID"}, {"regtc_student", "regTC", "StudentID"},
     {"regtc_number", "regTC", "TCNo"},
 };
 
