@@ -3,15 +3,19 @@
 // lists, certificates), so that they cost the same in a college's tenth year as in its first.
 // The plans are the database's own, the same for this small college as for a large one.
 #include "admission/AdmissionNumber.h"
+#include "admission/EntryAids.h"
 #include "admission/PhotoImport.h"
+#include "admission/SelectionList.h"
 #include "admission/StudentPicker.h"
 #include "admission/frmStudents.h"
 #include "attendance/AttendanceReport.h"
 #include "classlists/ClassLists.h"
+#include "classlists/KeyListBrowser.h"
 #include "classlists/QueryExport.h"
 #include "exams/ResultSheet.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include "records/StudentSearch.h"
 #include "records/TCImport.h"
 #include "reports/AdmissionStatistics.h"
 #include "shell/YearMenus.h"
@@ -211,6 +215,42 @@ TEST_F(RegisterLookupsTest, ThePickerClassListsAndExportFindAYearOrAClassThrough
                   }),
                   "");
     }
+}
+
+// Every other list of a year's admissions finds them through the index of admission dates.
+TEST_F(RegisterLookupsTest, TheOtherListsOfAYearFindItsStudentsThroughAnIndex) {
+    EXPECT_EQ(WholeTableReads(db(), [&] {
+                  OpenAdmissionRegisterYear(app_, 2025);
+                  EXPECT_EQ(app_.gRsStudent.recordCount(), 3);
+                  const admission::StudentQuery named = admission::NameSearchQuery(QStringLiteral("R%"), 2025, 0, QStringLiteral(" ORDER BY Name"));
+                  db::Statement st = db().prepare(named.sql);
+                  st.bindAll(named.values);
+                  EXPECT_TRUE(st.step());
+                  EXPECT_EQ(admission::SetRegisterNumbersFromAdmission(db(), 2025, QStringLiteral("PU77")), 3);
+                  admission::CountAdmitted(db(), 2025, 3, QStringLiteral("IIA"));
+                  app_.gAcademicYear = kYear;
+                  admission::BuildSelectionList(app_);
+              }),
+              "");
+    classlists::BrowserChoice browser;
+    browser.course = 3;
+    browser.comb = QString();
+    browser.admissionYear = QStringLiteral("2025");
+    EXPECT_EQ(WholeTableReads(db(), [&] {
+                  EXPECT_EQ(classlists::BrowserRows(db(), *classlists::KeyListQuery(browser)).size(), 2);
+                  EXPECT_EQ(classlists::BrowserRows(db(), *classlists::SexFilterQuery(browser, true)).size(), 2);
+                  EXPECT_EQ(classlists::BrowserRows(db(), *classlists::NameSearchQuery(browser, QStringLiteral("R%"), false)).size(), 1);
+              }),
+              "");
+    EXPECT_EQ(WholeTableReads(db(), [&] {
+                  EXPECT_EQ(records::YearStudents(db(), 2025, 3, 0).size(), 2);
+                  QVector<records::FoundStudent> found;
+                  const records::SearchRequest byName{records::SearchMode::AdmissionReg, records::SearchField::Name,
+                                                      QStringLiteral("USHA"), 2025, 3, QString(), QString()};
+                  EXPECT_EQ(records::SearchStudents(db(), byName, found), records::SearchOutcome::Done);
+                  EXPECT_EQ(found.size(), 1);
+              }),
+              "");
 }
 
 // A class found through its index lists the students its order leaves equal (no roll numbers
