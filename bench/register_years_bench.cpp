@@ -15,7 +15,9 @@
 // Built by scripts/test, run by hand: build/bench/register_years_bench
 
 #include "BenchDatabase.h"
+#include "BenchRun.h"
 #include "ImportSheets.h"
+#include "MarksCollege.h"
 #include "QuietPrompter.h"
 #include "YearsCollege.h"
 
@@ -87,12 +89,6 @@ struct Fixture {
 };
 
 Fixture* g_fixture = nullptr;
-
-QString loadAverage() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
 
 // ---- the colleges and the files the imports read ----------------------------------------------
 
@@ -203,23 +199,19 @@ std::unique_ptr<db::Database> freshCopy(const College& c, const QString& file) {
 
 using Action = void (*)(benchmark::State&, College&);
 
-void admissionImportNew(benchmark::State& state, College& c) {
+// The admission sheet imported into a fresh copy of the college's file (as made: 5,000 new
+// students; or after the import: the same rows again).
+void admissionImport(benchmark::State& state, const College& c, const QString& file) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = freshCopy(c, c.file);
+        auto db = freshCopy(c, file);
         state.ResumeTiming();
         importAdmissionSheet(*db);
     }
 }
 
-void admissionImportAgain(benchmark::State& state, College& c) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto db = freshCopy(c, c.imported);
-        state.ResumeTiming();
-        importAdmissionSheet(*db);
-    }
-}
+void admissionImportNew(benchmark::State& state, College& c) { admissionImport(state, c, c.file); }
+void admissionImportAgain(benchmark::State& state, College& c) { admissionImport(state, c, c.imported); }
 
 void photoImport(benchmark::State& state, College& c, bool byAdmissionNumber) {
     AppState app;
@@ -451,16 +443,7 @@ void photoImportYearList(benchmark::State& state, College& c) {
 }
 
 void resultSheet(benchmark::State& state, College& c) {
-    exams::MarksChoice choice;
-    choice.course = kScience;
-    choice.courseName = QStringLiteral("Science");
-    choice.classCode = kClass;
-    choice.classes = benchdb::kFirstYearClasses;
-    choice.combination = QStringLiteral("-");
-    choice.combinationPosition = 0;
-    choice.item = 6;
-    choice.itemText = QStringLiteral("Annual Examination");
-    choice.english = true;
+    const exams::MarksChoice choice = benchdb::AnnualExamChoice(kClass, benchdb::kFirstYearClasses);
     exams::MarksBuildState built;
     for (auto _ : state) {
         if (!exams::BuildResultSheet(c.app, choice, exams::ResultSheetMode::Report, built, [](int, int) {})) {
@@ -585,7 +568,7 @@ void printTable(const CollectingReporter& r, const QString& loadBefore) {
                 g_fixture->firstStartMs, "-", "the upgrade that makes the indexes");
     std::printf("%-44s %10s %10s %10.1f %7s  %s\n", "A later start of the same", "-", "-", g_fixture->laterStartMs, "-",
                 "the upgrade with the indexes there");
-    std::printf("Load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(loadAverage()));
+    std::printf("Load average before: %s, after: %s\n", qPrintable(loadBefore), qPrintable(benchdb::LoadAverage()));
 }
 
 // The ten-year college as the version before the lookup indexes left it, brought up to date by
@@ -616,7 +599,7 @@ int main(int argc, char** argv) {
     qputenv("TARNEVA_PROGRAM_DIR", TARNEVA_BENCH_PROGRAM_DIR);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const QString loadBefore = loadAverage();
+    const QString loadBefore = benchdb::LoadAverage();
     benchdb::QuietPrompter prompts;
     benchdb::PrompterInForce inForce(prompts);
     Fixture fixture;

@@ -279,16 +279,10 @@ TEST_F(RegisterLookupsTest, TheStatisticsResultSheetAndAttendanceReportFindTheir
               }),
               "");
 
-    exams::MarksChoice choice;
-    choice.course = 3;
-    choice.courseName = QStringLiteral("Science");
-    choice.classCode = QStringLiteral("1-A");
-    choice.classes = {QStringLiteral("1-A")};
-    choice.combination = QStringLiteral("-");
-    choice.combinationPosition = 0;
-    choice.item = 6;
-    choice.itemText = QStringLiteral("Annual Examination");
-    choice.english = true;
+    const exams::MarksChoice choice{.course = 3, .courseName = QStringLiteral("Science"), .classCode = QStringLiteral("1-A"),
+                                    .classes = {QStringLiteral("1-A")}, .combination = QStringLiteral("-"),
+                                    .combinationPosition = 0, .item = 6, .itemText = QStringLiteral("Annual Examination"),
+                                    .subject = {}, .subjects = {}, .english = true};
     exams::MarksBuildState built;
     EXPECT_EQ(WholeTableReads(db(), [&] {
                   EXPECT_TRUE(exams::BuildResultSheet(app_, choice, exams::ResultSheetMode::Report, built, [](int, int) {}));
