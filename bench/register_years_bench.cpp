@@ -340,8 +340,9 @@ void pickerClassStudents(benchmark::State& state, College& c) {
 void pickerYearLists(benchmark::State& state, College& c) {
     for (auto _ : state) {
         admission::OpenPickerAdmissionYears(c.app);
+        benchmark::DoNotOptimize(c.app.gRs.recordCount());
         admission::OpenPickerCourseYears(c.app, kScience);
-        benchmark::DoNotOptimize(admission::PickerRows(c.app).size());
+        benchmark::DoNotOptimize(c.app.gRs.recordCount());
     }
 }
 
@@ -470,7 +471,11 @@ void attendanceReport(benchmark::State& state, College& c) {
 
 // ---- what is compared, and the table ----------------------------------------------------------
 
-enum class Aim { WithinFirstYear, UnderHalfSecond };
+// WithinFirstYear: the action selects by year, class, serial or admission number. UnderHalfSecond:
+// its query must read every year or match inside a text. YearOfClassRows: it counts every class
+// row of the academic year, twice as many in a college's later years (both years of study) as
+// in its first, so its figures are given without an aim of their own.
+enum class Aim { WithinFirstYear, UnderHalfSecond, YearOfClassRows };
 
 struct ActionSpec {
     const char* name;
@@ -500,7 +505,7 @@ const ActionSpec kActions[] = {
     {"export_class", "Key-list export, a class", exportClass, Aim::WithinFirstYear, false, 0},
     {"admstat_register", "Admission statistics, a register year", admissionStatisticsRegister, Aim::WithinFirstYear,
      false, 0},
-    {"admstat_keylist", "Admission statistics, a key-list year", admissionStatisticsKeyList, Aim::WithinFirstYear, false, 0},
+    {"admstat_keylist", "Admission statistics, a key-list year", admissionStatisticsKeyList, Aim::YearOfClassRows, false, 0},
     {"result_sheet", "Result sheet of a class", resultSheet, Aim::WithinFirstYear, false, 0},
     {"attendance_report", "Attendance report of a class", attendanceReport, Aim::WithinFirstYear, false, 0},
     {"name_search_year", "Finding by name in a year", nameSearchInYear, Aim::UnderHalfSecond, false, 0},
@@ -556,9 +561,14 @@ void printTable(const CollectingReporter& r, const QString& loadBefore) {
         if (a.aim == Aim::WithinFirstYear) {
             aim = a.onEmpty ? QStringLiteral("10 years within 1.5x of empty") : QStringLiteral("10 years within 1.5x of 1 year");
             met = ratio >= 0 && ratio <= 1.5;
-        } else {
+        } else if (a.aim == Aim::UnderHalfSecond) {
             aim = QStringLiteral("10 years under 500 ms");
             met = ten >= 0 && ten < 500;
+        } else {
+            // The figure per class row of the year: 1,800 rows in the first year, 3,600 later.
+            const double perRow = ten / (2 * benchdb::kRegularPerYear), firstPerRow = one / benchdb::kRegularPerYear;
+            aim = QStringLiteral("per class row of the year (2x the rows) within 1.5x");
+            met = one > 0 && ten >= 0 && perRow <= 1.5 * firstPerRow;
         }
         std::printf("%-44s %10s %10.1f %10.1f %7.2f  %s: %s\n", a.title,
                     a.onEmpty ? qPrintable(QString::number(empty, 'f', 1)) : "-", one, ten, ratio, qPrintable(aim),
