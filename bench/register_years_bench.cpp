@@ -523,7 +523,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                millis[run.benchmark_name()] = run.GetAdjustedRealTime() *
+                millis[run.run_name.function_name] = run.GetAdjustedRealTime() *
                                                benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                                                benchmark::GetTimeUnitMultiplier(run.time_unit);
     }
@@ -556,6 +556,10 @@ void printTable(const CollectingReporter& r, const QString& loadBefore) {
         const double empty = a.onEmpty ? figure(a.name, "empty") : -1;
         const double base = a.onEmpty ? empty : one;
         const double ratio = base > 0 && ten >= 0 ? ten / base : -1;
+        if (ten < 0) {
+            std::printf("%-44s (not run)\n", a.title);
+            continue;
+        }
         QString aim;
         bool met = false;
         if (a.aim == Aim::WithinFirstYear) {

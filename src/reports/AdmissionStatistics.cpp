@@ -80,7 +80,8 @@ void bindStatConstants(db::Statement& st, const QString& sql) {
 // per build, the sex and the class re-bound for each count.
 class StatCounter {
 public:
-    StatCounter(db::Database& db, Form form, bool detailed, const QVariant& year) : admitted_(AdmittedIn(year, QStringLiteral("s"))) {
+    StatCounter(db::Database& db, Form form, bool detailed, const QVariant& year)
+        : admitted_(AdmittedIn(year, QStringLiteral("s"))) {
         const auto& groups = form == Form::Category ? kCategoryGroups : kCasteGroups;
         // The register counts the students that have a category, whatever the group tests.
         QString base = QStringLiteral("SELECT Count(s.Category) FROM Students s WHERE s.ext = :ext AND "
