@@ -74,4 +74,18 @@ void MakeMarksCollege(MarksCollege& c, const MarksCollegeShape& shape) {
     tx.commit();
 }
 
+exams::MarksChoice AnnualExamChoice(const QString& classCode, const QStringList& classes) {
+    exams::MarksChoice choice;
+    choice.course = 3;
+    choice.courseName = QStringLiteral("Science");
+    choice.classCode = classCode;
+    choice.classes = classes;
+    choice.combination = QStringLiteral("-");
+    choice.combinationPosition = 0;
+    choice.item = 6;
+    choice.itemText = QStringLiteral("Annual Examination");
+    choice.english = true;
+    return choice;
+}
+
 }  // namespace benchdb

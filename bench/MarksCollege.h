@@ -7,6 +7,8 @@
 
 #include "BenchDatabase.h"
 
+#include "exams/MarksChoice.h"
+
 #include <QStringList>
 
 namespace benchdb {
@@ -35,5 +37,9 @@ struct MarksCollege : BenchCollege {
 
 // Fills the college (its app set for 2016-17, the marks mode 1) with the students of the shape.
 void MakeMarksCollege(MarksCollege& c, const MarksCollegeShape& shape);
+
+// The marks window's choice of the annual examination of a science class (one of classes), in
+// English, every combination: what the result sheet of a class is built from.
+exams::MarksChoice AnnualExamChoice(const QString& classCode, const QStringList& classes);
 
 }  // namespace benchdb

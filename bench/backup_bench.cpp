@@ -41,12 +41,6 @@ struct PhotoBackup {
 
 PhotoBackup* g_backup = nullptr;
 
-QString loadAverage() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
 void makePhotoFolder(PhotoBackup& b) {
     const QString data = b.dir.path();
     b.app.gDataFolder = data;
@@ -114,9 +108,9 @@ int main(int argc, char** argv) {
         std::printf("Generating %d photos and their archive...\n", kPhotos);
         makePhotoFolder(backup);
         std::printf("Aim: the photo step within 2.5 times \"7z a -tzip -mx0\" on a copy of the same archive.\n");
-        std::printf("Load average before: %s\n", qPrintable(loadAverage()));
+        std::printf("Load average before: %s\n", qPrintable(benchdb::LoadAverage()));
     });
-    std::printf("Load average after: %s\n", qPrintable(loadAverage()));
+    std::printf("Load average after: %s\n", qPrintable(benchdb::LoadAverage()));
     if (backup.stepRuns > 0 && backup.sevenZipRuns > 0) {
         const double step = backup.stepSeconds / backup.stepRuns;
         const double sevenZip = backup.sevenZipSeconds / backup.sevenZipRuns;

@@ -3,11 +3,11 @@
 // (aim: under 2 s).
 
 #include "BenchDatabase.h"
+#include "ImportSheets.h"
 
 #include "platform/db/Database.h"
 #include "platform/workbook/WorkbookPatcher.h"
 #include "platform/workbook/WorkbookReader.h"
-#include "platform/workbook/WorkbookWriter.h"
 #include "records/TCImport.h"
 #include "spreadsheets/MarksEntryWorkbook.h"
 
@@ -58,29 +58,8 @@ void makeExchangeFixture(ExchangeFixture& f) {
     tx.commit();
 
     f.tcSheetPath = f.dir.filePath(QStringLiteral("tc.xlsx"));
-    workbook::WorkbookWriter writer(f.tcSheetPath);
-    writer.addSheet(QStringLiteral("Sheet1"));
-    for (int c = 1; c <= 19; ++c) writer.writeText(1, c, QStringLiteral("Heading %1").arg(c));
-    for (int i = 0; i < kCertificates; ++i) {
-        const int row = 3 + i;
-        writer.writeNumber(row, 1, i + 1);
-        writer.writeText(row, 2, QStringLiteral("%1/2016-17").arg(i * 5 + 1, 4, 10, QChar(u'0')));
-        writer.writeText(row, 4, QStringLiteral("CR%1").arg(i));
-        writer.writeText(row, 5, QStringLiteral("Second PUC"));
-        writer.writeDate(row, 6, QDate(2015, 6, 1));
-        writer.writeText(row, 7, QStringLiteral("Yes"));
-        writer.writeDate(row, 8, QDate(2017, 3, 31));
-        writer.writeDate(row, 9, QDate(2017, 4, 2));
-        writer.writeText(row, 10, QStringLiteral("%1/2016-17").arg(i + 1, 3, 10, QChar(u'0')));
-        writer.writeNumber(row, 11, 230);
-        writer.writeNumber(row, 12, 221);
-        writer.writeText(row, 13, QStringLiteral("Good"));
-        writer.writeText(row, 14, QStringLiteral("Paid"));
-        writer.writeText(row, 15, QStringLiteral("- No -"));
-        writer.writeText(row, 16, QStringLiteral("Nil"));
-        writer.writeText(row, 17, QStringLiteral("- No -"));
-    }
-    writer.save();
+    benchdb::WriteTCSheet(f.tcSheetPath, kCertificates, QStringLiteral("2016-17"),
+                          [](int i) { return QStringLiteral("%1/2016-17").arg(i * 5 + 1, 4, 10, QChar(u'0')); });
 }
 
 void BM_MarksEntryWorkbook(benchmark::State& state) {

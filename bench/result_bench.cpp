@@ -52,16 +52,7 @@ void makeResultCollege(benchdb::MarksCollege& c, int students, bool photos) {
 }
 
 void BM_ResultSheet(benchmark::State& state, exams::ResultSheetMode mode) {
-    exams::MarksChoice choice;
-    choice.course = 3;
-    choice.courseName = QStringLiteral("Science");
-    choice.classCode = QStringLiteral("1-A");
-    choice.classes = g_result->classes;
-    choice.combination = QStringLiteral("-");
-    choice.combinationPosition = 0;
-    choice.item = 6;
-    choice.itemText = QStringLiteral("Annual Examination");
-    choice.english = true;
+    const exams::MarksChoice choice = benchdb::AnnualExamChoice(QStringLiteral("1-A"), g_result->classes);
     exams::MarksBuildState built;
     for (auto _ : state) {
         const bool ok = exams::BuildResultSheet(g_result->app, choice, mode, built, [](int, int) {});

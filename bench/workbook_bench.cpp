@@ -4,12 +4,12 @@
 // import on its own). Run offscreen unless QT_QPA_PLATFORM names another platform.
 
 #include "BenchDatabase.h"
+#include "ImportSheets.h"
 #include "QuietPrompter.h"
 
 #include "platform/db/Database.h"
 #include "platform/workbook/WorkbookPatcher.h"
 #include "platform/workbook/WorkbookReader.h"
-#include "platform/workbook/WorkbookWriter.h"
 #include "common/AppState.h"
 #include "spreadsheets/AdmissionImport.h"
 #include "spreadsheets/frmXLImport.h"
@@ -37,42 +37,7 @@ Fixture* g_fixture = nullptr;
 
 void makeFixture(Fixture& f) {
     f.sheetPath = f.dir.filePath(QStringLiteral("register.xlsx"));
-    workbook::WorkbookWriter writer(f.sheetPath);
-    writer.addSheet(QStringLiteral("Admission Register"));
-    for (int c = 1; c <= 11; ++c) writer.writeText(1, c * 2, QStringLiteral("Heading %1").arg(c));
-    for (int i = 0; i < kRows; ++i) {
-        const int row = 4 + i;
-        const int serial = i + 1;
-        writer.writeNumber(row, 1, serial);
-        writer.writeNumber(row, 2, 2013);
-        writer.writeText(row, 3, QStringLiteral("STUDENT NUMBER %1").arg(serial));
-        writer.writeText(row, 4, QString::fromLatin1("\xAB\xE6\xC1"));
-        writer.writeText(row, 5, QStringLiteral("mother name"));
-        writer.writeText(row, 6, QStringLiteral("father name"));
-        writer.writeText(row, 7, QStringLiteral("%1/%2/1997").arg(1 + i % 12).arg(1 + i % 28));
-        writer.writeText(row, 8, i % 2 ? QStringLiteral("B") : QStringLiteral("G"));
-        writer.writeText(row, 9, QStringLiteral("N"));
-        writer.writeText(row, 10, QStringLiteral("%1").arg(20130000 + serial, 10, 10, QChar(u'0')));
-        writer.writeNumber(row, 11, 2013);
-        writer.writeNumber(row, 12, 1);
-        writer.writeNumber(row, 13, 1);
-        writer.writeNumber(row, 14, 1);
-        writer.writeText(row, 15, QStringLiteral("Caste"));
-        writer.writeText(row, 16, QStringLiteral("2A"));
-        writer.writeText(row, 17, QStringLiteral("Main Road"));
-        writer.writeText(row, 18, QStringLiteral("Ward %1").arg(i % 30));
-        writer.writeText(row, 19, QStringLiteral("Tarikere"));
-        writer.writeText(row, 20, QStringLiteral("Chikmagalur"));
-        writer.writeText(row, 21, QStringLiteral("9480012345"));
-        writer.writeText(row, 22, i % 3 == 0 ? QStringLiteral("Science") : QStringLiteral("Arts"));
-        writer.writeText(row, 23, QStringLiteral("01022829"));
-        writer.writeText(row, 24, QStringLiteral("0102"));
-        writer.writeText(row, 25, QStringLiteral("K"));
-        writer.writeDate(row, 26, QDate(2013, 6, 1 + i % 28));
-        writer.writeText(row, 27, QString::number(serial));
-        writer.writeText(row, 28, QStringLiteral("Tarikere"));
-    }
-    writer.save();
+    benchdb::WriteAdmissionSheet(f.sheetPath, 2013, kRows);
 
     // The college: the template with half the register already in it.
     f.databasePath = f.dir.filePath(QStringLiteral("pua.template"));

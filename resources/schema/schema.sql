@@ -1,4 +1,5 @@
--- The empty template: every table the program keeps, columns in their fixed order.
+-- The empty template: every table the program keeps, columns in their fixed order, and the
+-- indexes of the look-ups done once per row, student or class (at the end).
 -- Text compares without regard to case; dates are ISO text; Yes/No is 0/1; pictures and
 -- cipher texts are BLOBs. Tables and columns added by the schema upgrade are not here.
 
@@ -625,3 +626,14 @@ CREATE TABLE Attend (
   CUM DOUBLE,
   CMX DOUBLE
 );
+
+-- A student by key, by admission number, the students admitted in a year (found by their dates
+-- beside the year condition), a class of an academic year, a student's certificate and a
+-- certificate by number (a class's rows in the order of their students). The schema upgrade makes
+-- the same on a college made before them.
+CREATE INDEX students_sid ON Students (sid);
+CREATE INDEX students_admitno ON Students (AdmitNo);
+CREATE INDEX students_admitdate ON Students (AdmitDate, ext);
+CREATE INDEX keylist_class ON KeyList (AcYear, cClass, StudentID);
+CREATE INDEX regtc_student ON regTC (StudentID);
+CREATE INDEX regtc_number ON regTC (TCNo);

@@ -1,5 +1,6 @@
 #include "admission/AdmissionNumber.h"
 
+#include "common/AdmissionYear.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
 
@@ -26,8 +27,11 @@ QString AdmissionNumberShort(qint32 serial, int year) {
 }
 
 std::optional<qint32> NextAdmissionSerial(db::Database& db, int year, int ext) {
+    const db::Narrowing admitted = AdmittedIn(year);
     const QVariant highest =
-        db.scalar(QStringLiteral("SELECT MAX(Val(AdmitNo)) FROM Students WHERE Year(AdmitDate)=? AND ext=?"), {year, ext});
+        db.scalar(QStringLiteral("SELECT MAX(Val(AdmitNo)) FROM Students WHERE Year(AdmitDate)=?") + admitted.sql +
+                      QStringLiteral(" AND ext=?"),
+                  QVariantList{year} + admitted.values + QVariantList{ext});
     if (highest.isNull()) return 1;
     const double next = vb::Round(highest.toDouble() + 1);
     if (next > std::numeric_limits<qint32>::max()) return std::nullopt;
@@ -46,9 +50,10 @@ QString ProposeAdmissionNumber(db::Database& db, int year, int ext) {
 
 int SetRegisterNumbersFromAdmission(db::Database& db, int year, const QString& collegeCode) {
     db::Transaction tx(db);
-    auto rows = db.prepare(
-        QStringLiteral("SELECT ID, AdmitNo FROM Students WHERE Year(AdmitDate)=? ORDER BY Core, Name, fName"));
-    rows.bind(1, year);
+    const db::Narrowing admitted = AdmittedIn(year);
+    auto rows = db.prepare(QStringLiteral("SELECT ID, AdmitNo FROM Students WHERE Year(AdmitDate)=?") + admitted.sql +
+                           QStringLiteral(" ORDER BY Core, Name, fName"));
+    rows.bindAll(QVariantList{year} + admitted.values);
     auto update = db.prepare(QStringLiteral("UPDATE Students SET RegNo=? WHERE ID=?"));
     int count = 0;
     while (rows.step()) {

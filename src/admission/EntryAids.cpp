@@ -1,5 +1,6 @@
 #include "admission/EntryAids.h"
 
+#include "common/AdmissionYear.h"
 #include "common/NameHelpers.h"
 #include "platform/runtime/VbRuntime.h"
 
@@ -18,11 +19,15 @@ StudentQuery NameSearchQuery(const QString& pattern, int year, int ext, const QS
     if (!p.isEmpty()) {
         if (year == 0)
             return {QStringLiteral("SELECT * FROM Students WHERE Name LIKE ? AND ext=?") + order, {p, ext}};
-        return {QStringLiteral("SELECT * FROM Students WHERE Name LIKE ? AND Year(AdmitDate)=? AND ext=?") + order,
-                {p, year, ext}};
+        const db::Narrowing admitted = AdmittedIn(year);
+        return {QStringLiteral("SELECT * FROM Students WHERE Name LIKE ? AND Year(AdmitDate)=?") + admitted.sql +
+                    QStringLiteral(" AND ext=?") + order,
+                QVariantList{p, year} + admitted.values + QVariantList{ext}};
     }
     if (year == 0) return {QStringLiteral("SELECT * FROM Students") + order, {}};
-    return {QStringLiteral("SELECT * FROM Students WHERE ext=? AND Year(AdmitDate)=?") + order, {ext, year}};
+    const db::Narrowing admitted = AdmittedIn(year);
+    return {QStringLiteral("SELECT * FROM Students WHERE ext=? AND Year(AdmitDate)=?") + admitted.sql + order,
+            QVariantList{ext, year} + admitted.values};
 }
 
 std::optional<StudentQuery> AdmitNoSearchQuery(const QString& text, int ext, const QString& order) {

@@ -2,6 +2,7 @@
 
 #include "admission/PhotoImport.h"
 
+#include "common/AdmissionYear.h"
 #include "common/AppState.h"
 #include "common/PictureFiles.h"
 #include "platform/db/Database.h"
@@ -46,11 +47,16 @@ PhotoImporter::PhotoImporter(AppState& app, QString sourceFolder, const PhotoImp
         const QString key = name.toLower();
         if (!existing_.contains(key) || name == key) existing_.insert(key, name);
     }
-    // Matches in ID order, so that the first of several is the same on every run.
+    // Matches in ID order, so that the first of several is the same on every run. A serial number
+    // is found through the index of serial numbers; the leading number of an admission number
+    // among the year's students, found through the index of admission dates (the narrowing's
+    // values bound once here, after the three bound for each file).
+    const db::Narrowing admitted = choice.byAdmissionNumber ? AdmittedIn(choice.year) : db::Narrowing{};
     match_ = std::make_unique<db::Statement>(app.db().prepare(
-        choice.byAdmissionNumber
-            ? QStringLiteral("select sid from students where val(admitno)=? and year(admitdate)=? and ext=? ORDER BY ID")
-            : QStringLiteral("select sid from students where slno=? and year(admitdate)=? and ext=? ORDER BY ID")));
+        (choice.byAdmissionNumber ? QStringLiteral("select sid from students where val(admitno)=? and year(admitdate)=? and ext=?")
+                                  : QStringLiteral("select sid from students where slno=? and year(admitdate)=? and ext=?")) +
+        admitted.sql + QStringLiteral(" ORDER BY ID")));
+    db::BindNarrowing(*match_, admitted);
 }
 
 PhotoImporter::~PhotoImporter() = default;

@@ -2,6 +2,7 @@
 
 #include "admission/SelectionList.h"
 
+#include "common/AdmissionYear.h"
 #include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
@@ -44,9 +45,11 @@ double selectionNumber(const QVariant& value) {
 
 // Every applicant of the year, best first: by ratio, then by name.
 QVector<SelectionApplicant> selectionApplicants(db::Database& db, int year) {
-    auto st = db.prepare(QStringLiteral("SELECT ID, Name, Category, AdmitNo, MO, MM FROM Students WHERE Year(AdmitDate)=? AND ") +
-                         selectionYesNoFalse("AdmType") + QStringLiteral(" AND ") + selectionYesNoFalse("Special"));
-    st.bind(1, year);
+    const db::Narrowing admitted = AdmittedIn(year);
+    auto st = db.prepare(QStringLiteral("SELECT ID, Name, Category, AdmitNo, MO, MM FROM Students WHERE Year(AdmitDate)=?") +
+                         admitted.sql + QStringLiteral(" AND ") + selectionYesNoFalse("AdmType") + QStringLiteral(" AND ") +
+                         selectionYesNoFalse("Special"));
+    st.bindAll(QVariantList{year} + admitted.values);
     QVector<SelectionApplicant> applicants;
     QVector<QString> keys;
     while (st.step()) {
@@ -106,10 +109,12 @@ private:
 }  // namespace
 
 int CountAdmitted(db::Database& db, int admissionYear, int course, const QString& category) {
+    const db::Narrowing admitted = AdmittedIn(admissionYear);
     return db
-        .scalar(QStringLiteral("SELECT COUNT(ID) FROM Students WHERE Year(AdmitDate)=? AND Core=? AND Category=? AND NOT ") +
-                    selectionYesNoFalse("AdmType") + QStringLiteral(" AND ") + selectionYesNoFalse("Special"),
-                {admissionYear, course, category})
+        .scalar(QStringLiteral("SELECT COUNT(ID) FROM Students WHERE Year(AdmitDate)=?") + admitted.sql +
+                    QStringLiteral(" AND Core=? AND Category=? AND NOT ") + selectionYesNoFalse("AdmType") +
+                    QStringLiteral(" AND ") + selectionYesNoFalse("Special"),
+                QVariantList{admissionYear} + admitted.values + QVariantList{course, category})
         .toInt();
 }
 
@@ -132,10 +137,12 @@ void BuildSelectionList(AppState& app) {
     };
     QVector<Course> courses;
     {
+        const db::Narrowing admitted = AdmittedIn(year);
         auto st = db.prepare(QStringLiteral(
-            "SELECT DISTINCT Students.Core, Schemes.Intake, Schemes.Course FROM Students INNER JOIN Schemes ON "
-            "Students.Core = Schemes.SCH WHERE Year(AdmitDate)=? ORDER BY Core, Intake"));
-        st.bind(1, year);
+                                 "SELECT DISTINCT Students.Core, Schemes.Intake, Schemes.Course FROM Students INNER JOIN "
+                                 "Schemes ON Students.Core = Schemes.SCH WHERE Year(AdmitDate)=?") +
+                             admitted.sql + QStringLiteral(" ORDER BY Core, Intake"));
+        st.bindAll(QVariantList{year} + admitted.values);
         while (st.step()) courses.append({st.value(0).toInt(), st.value(1).toLongLong(), st.text(2)});
     }
     const int share = SeatShare(db.scalar(QStringLiteral("SELECT F24 FROM MSSysInfo WHERE ID=1")));

@@ -2,6 +2,7 @@
 
 #include "admission/StudentPicker.h"
 
+#include "common/AdmissionYear.h"
 #include "common/AppState.h"
 #include "common/NameHelpers.h"
 
@@ -31,10 +32,11 @@ void OpenPickerAdmissionYears(AppState& app) {
 }
 
 void OpenPickerYearStudents(AppState& app, int year, int course) {
+    const db::Narrowing admitted = AdmittedIn(year);
     openPickerQuery(app,
-                    QStringLiteral("SELECT sid, AdmitNo, Name, fName FROM Students"
-                                   " WHERE Year(AdmitDate)=? AND Core=? and ext=? ORDER BY Name,fName"),
-                    {year, course, pickerRegister(app)});
+                    QStringLiteral("SELECT sid, AdmitNo, Name, fName FROM Students WHERE Year(AdmitDate)=?") +
+                        admitted.sql + QStringLiteral(" AND Core=? and ext=? ORDER BY Name,fName"),
+                    QVariantList{year} + admitted.values + QVariantList{course, pickerRegister(app)});
 }
 
 void OpenPickerKeyListYears(AppState& app) {

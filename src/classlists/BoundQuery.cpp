@@ -1,5 +1,6 @@
 #include "classlists/BoundQuery.h"
 
+#include "common/AdmissionYear.h"
 #include "platform/db/Database.h"
 
 namespace classlists {
@@ -15,6 +16,16 @@ BoundQuery& BoundQuery::value(const QVariant& v) {
     readable_ += QuotedLiteral(v);
     values_ << v;
     return *this;
+}
+
+BoundQuery& BoundQuery::narrow(const db::Narrowing& narrowing) {
+    sql_ += narrowing.sql;
+    values_ << narrowing.values;
+    return *this;
+}
+
+BoundQuery& AddAdmissionYear(BoundQuery& query, const QVariant& year) {
+    return query.add(QStringLiteral("Year(AdmitDate)=")).value(year).narrow(AdmittedIn(year));
 }
 
 db::Statement BoundQuery::prepare(db::Database& db) const {

@@ -10,6 +10,7 @@
 namespace db {
 class Database;
 class Statement;
+struct Narrowing;
 }
 
 namespace classlists {
@@ -23,6 +24,9 @@ public:
     BoundQuery& add(const QString& text);
     // A value: "?" in the statement, the value written in its readable form.
     BoundQuery& value(const QVariant& v);
+    // A condition that only lets the statement find its rows faster (an index's narrowing beside
+    // a condition that decides alone): in the statement, not in the readable form.
+    BoundQuery& narrow(const db::Narrowing& narrowing);
 
     const QString& sql() const { return sql_; }
     const QString& readable() const { return readable_; }
@@ -36,6 +40,10 @@ private:
     QString readable_;
     QVariantList values_;
 };
+
+// "Year(AdmitDate)=" and the year, with the narrowing that finds the year's students through the
+// index of admission dates.
+BoundQuery& AddAdmissionYear(BoundQuery& query, const QVariant& year);
 
 // A value as it reads in SQL or formula text: numbers in decimal, texts between single quotes
 // with every quote inside doubled.

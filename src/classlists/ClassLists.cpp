@@ -1,6 +1,7 @@
 #include "classlists/ClassLists.h"
 
 #include "classlists/ClassCodes.h"
+#include "common/AdmissionYear.h"
 #include "common/NameHelpers.h"
 #include "platform/db/Database.h"
 
@@ -54,8 +55,9 @@ QVector<SourceRow> SourceRows(db::Database& db, const SourceQuery& q) {
         sql = QStringLiteral("SELECT sid, AdmitNo, Name, fName, Lang, Comb, 0 FROM Students WHERE ");
         sql += byComb ? QStringLiteral("Comb=?") : QStringLiteral("Core=?");
         values << (byComb ? QVariant(q.comb) : QVariant(q.course));
-        sql += QStringLiteral(" AND Year(AdmitDate)=? AND ext=? ORDER BY ");
-        values << q.admissionYear << q.ext;
+        const db::Narrowing admitted = AdmittedIn(q.admissionYear);
+        sql += QStringLiteral(" AND Year(AdmitDate)=?") + admitted.sql + QStringLiteral(" AND ext=? ORDER BY ");
+        values << q.admissionYear << admitted.values << q.ext;
         if (q.girlsFirst) sql += QStringLiteral("Sex, ");
         sql += QStringLiteral("Name, fName");
     } else {

@@ -35,8 +35,8 @@ std::optional<BoundQuery> KeyListQuery(const BrowserChoice& c) {
     if (!courseChosen(c)) return std::nullopt;
     if (c.view == BrowserView::AdmissionRegister) {
         if (c.admissionYear.isEmpty()) return std::nullopt;
-        BoundQuery q(kRegisterColumns + QStringLiteral(" WHERE Year(AdmitDate)="));
-        q.value(yearValue(c.admissionYear));
+        BoundQuery q(kRegisterColumns + QStringLiteral(" WHERE "));
+        AddAdmissionYear(q, yearValue(c.admissionYear));
         addCourseCondition(q, c, QString());
         q.add(QStringLiteral(" AND ext=")).value(c.ext);
         q.add(c.sortByBirthDate ? QStringLiteral(" ORDER BY DOB, Name, fName") : QStringLiteral(" ORDER BY Name, fName"));
@@ -57,8 +57,8 @@ std::optional<BoundQuery> SexFilterQuery(const BrowserChoice& c, bool boys) {
     const int sex = boys ? 1 : 0;
     if (c.view == BrowserView::AdmissionRegister) {
         if (c.admissionYear.isEmpty()) return std::nullopt;
-        BoundQuery q(kRegisterColumns + QStringLiteral(" WHERE Year(AdmitDate)="));
-        q.value(yearValue(c.admissionYear)).add(QStringLiteral(" AND Sex=")).value(sex);
+        BoundQuery q(kRegisterColumns + QStringLiteral(" WHERE "));
+        AddAdmissionYear(q, yearValue(c.admissionYear)).add(QStringLiteral(" AND Sex=")).value(sex);
         addCourseCondition(q, c, QString());
         q.add(QStringLiteral(" ORDER BY Name, fName"));
         return q;
@@ -79,7 +79,7 @@ std::optional<BoundQuery> NameSearchQuery(const BrowserChoice& c, const QString&
             q.add(QStringLiteral(" WHERE Name LIKE ")).value(pattern);
         } else {
             if (c.admissionYear.isEmpty()) return std::nullopt;
-            q.add(QStringLiteral(" WHERE Year(AdmitDate)=")).value(yearValue(c.admissionYear));
+            AddAdmissionYear(q.add(QStringLiteral(" WHERE ")), yearValue(c.admissionYear));
             q.add(QStringLiteral(" AND Name LIKE ")).value(pattern);
         }
         addCourseCondition(q, c, QString());

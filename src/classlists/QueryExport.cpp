@@ -167,8 +167,7 @@ BoundQuery ExportQuery(const ExportChoice& c) {
         q.add(QStringLiteral(" WHERE KeyList.AcYear=")).value(c.academicYear);
         q.add(QStringLiteral(" AND KeyList.cclass=")).value(c.classCode);
     } else {
-        q.add(QStringLiteral(" FROM Students WHERE Year(AdmitDate)="))
-            .value(static_cast<qint64>(vb::Val(c.admissionYear)));
+        AddAdmissionYear(q.add(QStringLiteral(" FROM Students WHERE ")), static_cast<qint64>(vb::Val(c.admissionYear)));
     }
     q.add(QStringLiteral(" and students.core=")).value(c.course.value_or(0));
     if (!c.comb.isEmpty()) q.add(QStringLiteral(" and students.comb=")).value(c.comb);

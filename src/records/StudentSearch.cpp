@@ -1,5 +1,6 @@
 #include "records/StudentSearch.h"
 
+#include "common/AdmissionYear.h"
 #include "common/NameHelpers.h"
 #include "platform/db/Database.h"
 
@@ -93,9 +94,10 @@ QStringList CourseClasses(db::Database& db, qint32 course, const QString& academ
 }
 
 QVector<FoundStudent> YearStudents(db::Database& db, int year, qint32 course, int ext) {
-    db::Statement st = db.prepare(kStudentColumns +
-                                  QStringLiteral(" WHERE Year(AdmitDate)=? AND Core=? AND ext=? ORDER BY Name, fName"));
-    st.bindAll({year, course, ext});
+    const db::Narrowing admitted = AdmittedIn(year);
+    db::Statement st = db.prepare(kStudentColumns + QStringLiteral(" WHERE Year(AdmitDate)=?") + admitted.sql +
+                                  QStringLiteral(" AND Core=? AND ext=? ORDER BY Name, fName"));
+    st.bindAll(QVariantList{year} + admitted.values + QVariantList{course, ext});
     return readFound(st);
 }
 
@@ -118,11 +120,12 @@ SearchOutcome SearchStudents(db::Database& db, const SearchRequest& r, QVector<F
     }
     // A text with a percent sign is a pattern, any other an exact name; both compare without case.
     const QString condition = r.text.contains(u'%') ? QStringLiteral("Name LIKE ?") : QStringLiteral("Name=?");
+    const db::Narrowing admitted = AdmittedIn(r.year ? QVariant(*r.year) : QVariant());
     db::Statement st = [&] {
         switch (r.mode) {
         case SearchMode::AdmissionReg:
-            return db.prepare(kStudentColumns + QStringLiteral(" WHERE Year(AdmitDate)=? AND ") + condition +
-                              QStringLiteral(" AND Core=? ORDER BY Name, fName"));
+            return db.prepare(kStudentColumns + QStringLiteral(" WHERE Year(AdmitDate)=?") + admitted.sql +
+                              QStringLiteral(" AND ") + condition + QStringLiteral(" AND Core=? ORDER BY Name, fName"));
         case SearchMode::KeyList:
             return db.prepare(kClassJoin + QStringLiteral(" WHERE KeyList.AcYear=? AND KeyList.cClass=? AND Students.") +
                               condition +
@@ -136,7 +139,7 @@ SearchOutcome SearchStudents(db::Database& db, const SearchRequest& r, QVector<F
     case SearchMode::AdmissionReg:
         if (!r.course) return SearchOutcome::Ignored;
         if (!r.year) return SearchOutcome::NeedYear;
-        st.bindAll({*r.year, r.text, *r.course});
+        st.bindAll(QVariantList{*r.year} + admitted.values + QVariantList{r.text, *r.course});
         break;
     case SearchMode::KeyList:
         if (!r.course) return SearchOutcome::Ignored;

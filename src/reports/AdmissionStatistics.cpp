@@ -1,5 +1,6 @@
 #include "reports/AdmissionStatistics.h"
 
+#include "common/AdmissionYear.h"
 #include "common/AppState.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
@@ -79,11 +80,13 @@ void bindStatConstants(db::Statement& st, const QString& sql) {
 // per build, the sex and the class re-bound for each count.
 class StatCounter {
 public:
-    StatCounter(db::Database& db, Form form, bool detailed) {
+    StatCounter(db::Database& db, Form form, bool detailed, const QVariant& year)
+        : admitted_(AdmittedIn(year, QStringLiteral("s"))) {
         const auto& groups = form == Form::Category ? kCategoryGroups : kCasteGroups;
         // The register counts the students that have a category, whatever the group tests.
         QString base = QStringLiteral("SELECT Count(s.Category) FROM Students s WHERE s.ext = :ext AND "
-                                      "Year(s.AdmitDate) = :year");
+                                      "Year(s.AdmitDate) = :year") +
+                       admitted_.sql;
         if (detailed) base += QStringLiteral(" AND s.AdmitClass = :class");
         for (const StatGroup& g : groups) {
             const QString sql = base + QStringLiteral(" AND (") + QString::fromLatin1(g.reg) + QStringLiteral(") AND s.Sex = :sex");
@@ -96,6 +99,7 @@ public:
     void bindYear(const QVariant& year, const QVariant& ext) {
         for (db::Statement& st : statements_) {
             st.bind(QStringLiteral(":year"), year);
+            db::BindNarrowing(st, admitted_);
             st.bind(QStringLiteral(":ext"), ext);
         }
     }
@@ -116,6 +120,7 @@ public:
     }
 
 private:
+    db::Narrowing admitted_;
     std::vector<db::Statement> statements_;
 };
 
@@ -233,12 +238,13 @@ int FillAdmStatTable(AppState& app, Form form, const QString& yearText, bool det
             addStatCounts(totals, row);
         }
     } else {
-        StatCounter counter(db, form, detailed);
         const QVariant year = vb::Val(yearText);
+        StatCounter counter(db, form, detailed, year);
         counter.bindYear(year, static_cast<qint64>(app.gExt));
-        db::Statement classes =
-            db.prepare(QStringLiteral("SELECT DISTINCT AdmitClass FROM Students WHERE Year(AdmitDate) = ? ORDER BY AdmitClass"));
-        classes.bind(1, year);
+        const db::Narrowing admitted = AdmittedIn(year);
+        db::Statement classes = db.prepare(QStringLiteral("SELECT DISTINCT AdmitClass FROM Students WHERE Year(AdmitDate) = ?") +
+                                           admitted.sql + QStringLiteral(" ORDER BY AdmitClass"));
+        classes.bindAll(QVariantList{year} + admitted.values);
         while (classes.step()) {
             const QVariant rowRf = serial ? QVariant(rf) : QVariant();
             if (!detailed) {

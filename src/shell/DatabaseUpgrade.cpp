@@ -51,6 +51,22 @@ void createWhenMissing(db::Database& cn, const QString& probeSql, const QString&
     if (!probe(cn, probeSql)) runReporting(cn, createSql, notes);
 }
 
+// The look-ups done once per row, student or class: a student by key, admission number or serial
+// number in a register, a year's admissions by their dates (beside the year condition), a class
+// of an academic year, a student's certificate and a certificate by number. A new college has
+// them from the template, but for the serial number, a column the upgrade adds. A class's rows
+// come through its index in the order of their students, as they came when the register was read
+// student by student: rows a list's order leaves equal keep their order.
+const char* const kLookupIndexes[][2] = {
+    {"students_sid", "CREATE INDEX IF NOT EXISTS students_sid ON Students (sid)"},
+    {"students_admitno", "CREATE INDEX IF NOT EXISTS students_admitno ON Students (AdmitNo)"},
+    {"students_serial", "CREATE INDEX IF NOT EXISTS students_serial ON Students (slno, ext)"},
+    {"students_admitdate", "CREATE INDEX IF NOT EXISTS students_admitdate ON Students (AdmitDate, ext)"},
+    {"keylist_class", "CREATE INDEX IF NOT EXISTS keylist_class ON KeyList (AcYear, cClass, StudentID)"},
+    {"regtc_student", "CREATE INDEX IF NOT EXISTS regtc_student ON regTC (StudentID)"},
+    {"regtc_number", "CREATE INDEX IF NOT EXISTS regtc_number ON regTC (TCNo)"},
+};
+
 std::optional<QString> storedVersion(db::Database& cn) {
     db::Statement st = cn.prepare(QStringLiteral("select descr from misc where keyitem='version'"));
     if (!st.step()) return QString();
@@ -201,5 +217,22 @@ void UpgradeDatabase(db::Database& cn) {
         tryRun(cn, QStringLiteral("update misc set descr=? where keyitem='version'"), {version::stamp()});
 
     tx.commit();
+
+    // The look-up indexes, each on its own after the upgrade's work is committed: one that cannot
+    // be made now (a full disk, a read-only copy) leaves the college as it was and the start goes
+    // on as before, without a message; a later start makes it.
+    for (const auto& index : kLookupIndexes) {
+        try {
+            cn.exec(QString::fromLatin1(index[1]));
+        } catch (const db::Error&) {
+        }
+    }
+
     for (const Note& note : notes) ui::msgBox(note.text, ui::Buttons::Ok, note.icon, note.title);
+}
+
+QStringList LookupIndexNames() {
+    QStringList names;
+    for (const auto& index : kLookupIndexes) names << QString::fromLatin1(index[0]);
+    return names;
 }

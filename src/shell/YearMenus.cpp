@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/runtime/VbRuntime.h"
+#include "common/AdmissionYear.h"
 #include "common/AppState.h"
 #include "common/UserSettings.h"
 
@@ -43,17 +44,24 @@ void OpenStudentsOfYear(AppState& app, int year, int kind, const QString& orderC
     app.gRsStudent.close();
     // The column comes from a fixed list, never from outside text.
     const QString column = StudentSortColumn(orderColumn);
+    const db::Narrowing admitted = AdmittedIn(year);
     app.gRsStudent.open(app.db(),
-                        QStringLiteral("SELECT * FROM Students WHERE Year(AdmitDate)=? AND ext=? ORDER BY ") + column,
-                        {year, kind});
+                        QStringLiteral("SELECT * FROM Students WHERE Year(AdmitDate)=?") + admitted.sql +
+                            QStringLiteral(" AND ext=? ORDER BY ") + column,
+                        QVariantList{year} + admitted.values + QVariantList{kind});
 }
 
 void OpenAdmissionRegisterYear(AppState& app, int year) {
     app.gRsStudent.close();
-    if (year == 0)
+    if (year == 0) {
         app.gRsStudent.open(app.db(), QStringLiteral("SELECT * FROM Students ORDER BY Name"));
-    else
-        app.gRsStudent.open(app.db(), QStringLiteral("SELECT * FROM Students WHERE Year(AdmitDate)=? ORDER BY Name"), {year});
+        return;
+    }
+    const db::Narrowing admitted = AdmittedIn(year);
+    app.gRsStudent.open(app.db(),
+                        QStringLiteral("SELECT * FROM Students WHERE Year(AdmitDate)=?") + admitted.sql +
+                            QStringLiteral(" ORDER BY Name"),
+                        QVariantList{year} + admitted.values);
 }
 
 void OpenRegisterYear(AppState& app, const QString& caption, int kind) {

@@ -5,6 +5,7 @@
 #include "AdmissionFixture.h"
 
 #include "admission/EntryAids.h"
+#include "common/AdmissionYear.h"
 
 #include <QApplication>
 #include <QTest>
@@ -43,12 +44,16 @@ protected:
 
 TEST(StudentSearchQueries, FourNameFormsAndTheAdmissionNumber) {
     const QString order = QStringLiteral(" ORDER BY Name");
+    // A year's conditions are found through the index of admission dates.
+    const db::Narrowing admitted = AdmittedIn(2012);
+    ASSERT_FALSE(admitted.sql.isEmpty());
     const auto withYear = admission::NameSearchQuery(QStringLiteral(" RAM% "), 2012, 0, order);
-    EXPECT_EQ(withYear.sql, QStringLiteral("SELECT * FROM Students WHERE Name LIKE ? AND Year(AdmitDate)=? AND ext=? ORDER BY Name"));
-    EXPECT_EQ(withYear.values, QVariantList({QStringLiteral("RAM%"), 2012, 0}));
+    EXPECT_EQ(withYear.sql, QStringLiteral("SELECT * FROM Students WHERE Name LIKE ? AND Year(AdmitDate)=?") + admitted.sql +
+                                QStringLiteral(" AND ext=? ORDER BY Name"));
+    EXPECT_EQ(withYear.values, QVariantList({QStringLiteral("RAM%"), 2012}) + admitted.values + QVariantList{0});
     EXPECT_EQ(admission::NameSearchQuery(QStringLiteral("RAM%"), 0, 1, order).values, QVariantList({QStringLiteral("RAM%"), 1}));
     EXPECT_EQ(admission::NameSearchQuery(QStringLiteral("  "), 0, 1, order).sql, QStringLiteral("SELECT * FROM Students ORDER BY Name"));
-    EXPECT_EQ(admission::NameSearchQuery(QString(), 2012, 1, order).values, QVariantList({1, 2012}));
+    EXPECT_EQ(admission::NameSearchQuery(QString(), 2012, 1, order).values, QVariantList({1, 2012}) + admitted.values);
     EXPECT_FALSE(admission::AdmitNoSearchQuery(QStringLiteral("  "), 0, order));
     EXPECT_EQ(admission::AdmitNoSearchQuery(QStringLiteral(" 12 "), 1, order)->values, QVariantList({QStringLiteral("12"), 1}));
 }

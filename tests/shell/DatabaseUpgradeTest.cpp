@@ -6,6 +6,7 @@
 #include "TemplateDatabase.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <sqlite3.h>
 
@@ -169,6 +170,29 @@ TEST_F(DatabaseUpgradeTest, MessagesWaitUntilTheWorkIsCommitted) {
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(prompts_.messageTexts().at(1), kUpdated);
     EXPECT_EQ(prompts_.shown().at(0).title, QStringLiteral("Tarneva PU"));
+}
+
+// The indexes are on plain columns: the sqlcipher tool, which knows none of this program's
+// functions, writes a college that has them.
+TEST_F(DatabaseUpgradeTest, TheSqlcipherToolWritesACollegeWithItsIndexes) {
+    UpgradeDatabase(*cn_);
+    const QString path = cn_->path();
+    cn_.reset();
+    QProcess tool;
+    tool.start(QStringLiteral("sqlcipher"), {path});
+    ASSERT_TRUE(tool.waitForStarted());
+    tool.write("PRAGMA key='" + testing_support::kTemplateKey + "';\n"
+               "INSERT INTO Students (sid, AdmitNo, AdmitDate, ext, Name, slno) VALUES (1, '0001/2025-26', '2025-06-01', 0, 'A', 1);\n"
+               "INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo) VALUES ('2025-26', 1, '1-A', 1);\n"
+               "INSERT INTO regTC (TCNo, StudentID) VALUES ('001/2025-26', 1);\n"
+               "UPDATE Students SET AdmitNo = '0002/2025-26', AdmitDate = '2025-06-02', slno = 2;\n"
+               "SELECT count(*) FROM Students INDEXED BY students_admitno WHERE AdmitNo = '0002/2025-26';\n"
+               "PRAGMA integrity_check;\n");
+    tool.closeWriteChannel();
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("1"), QStringLiteral("ok")}));
 }
 
 TEST(VersionStamp, OlderThanThreshold) {

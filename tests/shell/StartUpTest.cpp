@@ -9,6 +9,8 @@
 #include "shell/frmPWD.h"
 #include "shell/mdiMain.h"
 #include "common/UserSettings.h"
+#include "ChildProcess.h"
+#include "DatabaseContents.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 
@@ -29,15 +31,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <functional>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
+using testing_support::InChildWithFileSizeLimit;
 using testing_support::ScriptedPrompter;
 using testing_support::Shown;
 using testing_support::TempFolders;
@@ -324,35 +320,6 @@ TEST_F(StartUpTest, ASecondCopyLeavesTheRunningCopysDatabaseAndLogAlone) {
               QStringLiteral("still in the log"));
 }
 
-// Runs work in a child process whose files cannot grow past limit bytes (SIGXFSZ ignored, so a
-// write past it fails as on a full disk) and gives what the work wrote, or why it did not end.
-QString InChildWithFileSizeLimit(rlim_t limit, const std::function<QString()>& work) {
-    int out[2];
-    if (::pipe(out) != 0) return QStringLiteral("no pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        const rlimit fileSize{limit, limit};
-        ::signal(SIGXFSZ, SIG_IGN);
-        const QByteArray text = ::setrlimit(RLIMIT_FSIZE, &fileSize) == 0 ? work().toUtf8() : QByteArray("no limit");
-        for (qsizetype done = 0; done < text.size();) {
-            const ssize_t n = ::write(out[1], text.constData() + done, size_t(text.size() - done));
-            if (n <= 0) break;
-            done += n;
-        }
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    QByteArray text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return QStringLiteral("child ended with status %1").arg(status);
-    return QString::fromUtf8(text);
-}
-
 // A full disk, where the write-ahead log's index cannot be made: the college opens for this run,
 // the main window shows with its menus and the message of the day as on a good disk, the flag
 // that marks the message shown cannot be saved and is reported by the start-up's last check, the
@@ -464,6 +431,123 @@ TEST_F(StartUpTest, AFullDiskOpensTheCollegeForReadingAndRefusesWrites) {
     delete mdiMain::instance();
     CloseDatabase(app_);
     mdiMain::setQuitHandler(nullptr);
+}
+
+// The look-up indexes of the register, the class lists and the certificates, as a college has
+// them: name, table and columns.
+const char* const kLookupIndexes[][3] = {
+    {"students_sid", "Students", "sid"},          {"students_admitno", "Students", "AdmitNo"},
+    {"students_serial", "Students", "slno, ext"}, {"students_admitdate", "Students", "AdmitDate, ext"},
+    {"keylist_class", "KeyList", "AcYear, cClass, StudentID"}, {"regtc_student", "regTC", "StudentID"},
+    {"regtc_number", "regTC", "TCNo"},
+};
+
+// The schema entries of the look-up indexes, as a college that has them lists them.
+QStringList lookupIndexEntries() {
+    QStringList entries;
+    for (const auto& index : kLookupIndexes)
+        entries << QStringLiteral("index %1 on %2: CREATE INDEX %1 ON %2 (%3)")
+                       .arg(QString::fromLatin1(index[0]), QString::fromLatin1(index[1]), QString::fromLatin1(index[2]));
+    return entries;
+}
+
+class LookupIndexStartTest : public StartUpTest {
+protected:
+    // An installed college with students of two registers, class rows and a certificate, as the
+    // version before the look-up indexes left it: everything of today's but those indexes.
+    void installCollegeOfTheVersionBefore() {
+        auto cn = installed();
+        cn->execScript(QStringLiteral(
+            "INSERT INTO Students (sid, AdmitNo, AdmitDate, ext, Name, slno) VALUES (1, '0001/2025-26', '2025-06-01', 0, "
+            "'ASHA', 1), (2, '0002/2025-26', ' 2025-06-02', 0, 'RAVI', 2), (3, '0001/2025-26', 2025, 1, 'ASHA', 1);"
+            "INSERT INTO KeyList (AcYear, StudentID, cClass, RollNo, Status) VALUES ('2025-26', 1, '1-A', 1, 'Admitted'), "
+            "('2025-26', 2, '1-A', 2, 'Admitted');"
+            "INSERT INTO regTC (TCNo, StudentID, fld1) VALUES ('001/2025-26', 2, 'CR');"
+            "INSERT INTO Info (AC, ph, bk) VALUES ('2025-26', 'Photo', 'Backup');"));
+        for (const auto& index : kLookupIndexes)
+            cn->exec(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(index[0])));
+        before_ = testing_support::ContentsOf(*cn);
+    }
+
+    // The college's contents now, its connection closed.
+    testing_support::DatabaseContents contentsNow() {
+        CloseDatabase(app_);
+        auto cn = db::Database::open(pua(), settings::kTemplateKey.toUtf8());
+        return testing_support::ContentsOf(*cn);
+    }
+
+    // What a start in a child under a condition gives: the start's result, the college and the
+    // messages shown.
+    QString startSeen() {
+        QStringList seen;
+        seen << QStringLiteral("start: %1").arg(run() == StartUpResult::Running ? "running" : "ended");
+        seen << QStringLiteral("college: ") + app_.gCollegeName;
+        seen << QStringLiteral("messages: ") + prompts_.messageTexts().join(QStringLiteral(" | "));
+        CloseDatabase(app_);
+        return seen.join(u'\n');
+    }
+
+    testing_support::DatabaseContents before_;
+};
+
+// The first start brings the indexes; no table, row or other schema entry changes.
+TEST_F(LookupIndexStartTest, ACollegeOfTheVersionBeforeGetsItsIndexesAtTheFirstStartAndNothingElseChanges) {
+    installCollegeOfTheVersionBefore();
+    for (const QString& entry : lookupIndexEntries()) ASSERT_FALSE(before_.schema.contains(entry)) << entry.toStdString();
+
+    ASSERT_EQ(run(), StartUpResult::Running);
+    EXPECT_TRUE(prompts_.messageTexts().isEmpty()) << prompts_.messageTexts().join(u'\n').toStdString();
+    const testing_support::DatabaseContents after = contentsNow();
+    QStringList expected = before_.schema + lookupIndexEntries();
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return a.section(u' ', 1, 1) < b.section(u' ', 1, 1);
+    });
+    EXPECT_EQ(after.schema, expected);
+    EXPECT_EQ(after.rows, before_.rows);
+
+    // A new college has the same indexes, from its template and its first start.
+    QFile::remove(pua());
+    QFile::remove(folders_.dataFolder() + QStringLiteral("/logo.jpg"));
+    ASSERT_EQ(run(), StartUpResult::Running);
+    const QStringList fresh = contentsNow().schema;
+    for (const QString& entry : lookupIndexEntries()) EXPECT_TRUE(fresh.contains(entry)) << entry.toStdString();
+}
+
+// A start where the indexes cannot be made goes as the start of a college that needs nothing
+// made; the college stays as it was, and the next start with room makes them.
+TEST_F(LookupIndexStartTest, ACollegeWhoseIndexesCannotBeMadeStartsAsBefore) {
+    struct Condition {
+        const char* name;
+        QString (*inChild)(const std::function<QString()>&);
+    } conditions[] = {
+        {"full disk", [](const std::function<QString()>& work) { return InChildWithFileSizeLimit(512, work); }},
+        {"read-only copy", [](const std::function<QString()>& work) { return testing_support::InChildWithoutWriteOverride(work); }},
+    };
+    const auto readOnly = [this](bool on) {
+        QFile::setPermissions(pua(), on ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+    };
+    for (const Condition& c : conditions) {
+        SCOPED_TRACE(c.name);
+        const bool writeProtected = QLatin1String(c.name) == u"read-only copy";
+        // Today's start: a college that has its indexes.
+        installed();
+        if (writeProtected) readOnly(true);
+        const QString today = c.inChild([this] { return startSeen(); });
+        readOnly(false);
+
+        installCollegeOfTheVersionBefore();
+        if (writeProtected) readOnly(true);
+        EXPECT_EQ(c.inChild([this] { return startSeen(); }).toStdString(), today.toStdString());
+        readOnly(false);
+        EXPECT_TRUE(today.startsWith(QStringLiteral("start: running"))) << today.toStdString();
+        EXPECT_EQ(contentsNow().schema, before_.schema);
+
+        ASSERT_EQ(run(), StartUpResult::Running);
+        const QStringList made = contentsNow().schema;
+        for (const QString& entry : lookupIndexEntries()) EXPECT_TRUE(made.contains(entry)) << entry.toStdString();
+        QFile::remove(pua());
+        QFile::remove(folders_.dataFolder() + QStringLiteral("/logo.jpg"));
+    }
 }
 
 // Copies started from two log-ins, each with its own runtime folder, on one data folder: the
