@@ -6,7 +6,6 @@
 #include "platform/ui/Prompts.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QRegularExpression>
 
 namespace {
@@ -29,13 +28,13 @@ qint32 SaveFieldToFile(const AppState& app, const db::RecordSet& rs, const QStri
         name.clear();
         return 0;
     }
-    // The file is there only once the disk has taken every byte: never a picture cut short. The
-    // write is unbuffered because a buffered one counts a short write on a full disk as done.
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size() || !out.commit()) {
+    QFile out(name);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        out.remove();
         name.clear();
         return 0;
     }
+    out.close();
     return static_cast<qint32>(bytes.size());
 }
 

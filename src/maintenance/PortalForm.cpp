@@ -1,5 +1,6 @@
 #include "maintenance/PortalForm.h"
 
+#include "common/AdmissionYear.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/AppPaths.h"
 #include "platform/runtime/UserStore.h"
@@ -22,7 +23,10 @@ QVector<int> PortalAdmissionYears(db::Database& db) {
 }
 
 qint64 PortalAdmittedCount(db::Database& db, int year, int course) {
-    return db.scalar(QStringLiteral("SELECT COUNT(ID) FROM Students WHERE Year(AdmitDate)=? AND Core=?"), {year, course})
+    const db::Narrowing admitted = AdmittedIn(year);
+    return db.scalar(QStringLiteral("SELECT COUNT(ID) FROM Students WHERE Year(AdmitDate)=?") + admitted.sql +
+                         QStringLiteral(" AND Core=?"),
+                     QVariantList{year} + admitted.values + QVariantList{course})
         .toLongLong();
 }
 

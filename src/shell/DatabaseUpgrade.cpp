@@ -53,8 +53,9 @@ void createWhenMissing(db::Database& cn, const QString& probeSql, const QString&
 
 // The look-ups done once per row, student or class: a student by key, admission number or serial
 // number in a register, a year's admissions by their dates (beside the year condition), a class
-// of an academic year, a student's certificate and a certificate by number. A new college has
-// them from the template, but for the serial number, a column the upgrade adds. A class's rows
+// of an academic year, a student's certificate and a certificate by number, a student's fee
+// receipts and the fee heads of a receipt. A new college has them from the template, but for the
+// serial number and the fee tables, which the upgrade adds. A class's rows
 // come through its index in the order of their students, as they came when the register was read
 // student by student: rows a list's order leaves equal keep their order.
 const char* const kLookupIndexes[][2] = {
@@ -65,6 +66,8 @@ const char* const kLookupIndexes[][2] = {
     {"keylist_class", "CREATE INDEX IF NOT EXISTS keylist_class ON KeyList (AcYear, cClass, StudentID)"},
     {"regtc_student", "CREATE INDEX IF NOT EXISTS regtc_student ON regTC (StudentID)"},
     {"regtc_number", "CREATE INDEX IF NOT EXISTS regtc_number ON regTC (TCNo)"},
+    {"feereciept_student", "CREATE INDEX IF NOT EXISTS feereciept_student ON feereciept (studentid)"},
+    {"feecollection_receipt", "CREATE INDEX IF NOT EXISTS feecollection_receipt ON feecollection (recieptid)"},
 };
 
 std::optional<QString> storedVersion(db::Database& cn) {

@@ -13,6 +13,9 @@
 #include "classlists/KeyListBrowser.h"
 #include "classlists/QueryExport.h"
 #include "exams/ResultSheet.h"
+#include "fees/FeeBook.h"
+#include "fees/FeeReceipts.h"
+#include "maintenance/PortalForm.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "records/StudentSearch.h"
@@ -228,6 +231,7 @@ TEST_F(RegisterLookupsTest, TheOtherListsOfAYearFindItsStudentsThroughAnIndex) {
                   EXPECT_TRUE(st.step());
                   EXPECT_EQ(admission::SetRegisterNumbersFromAdmission(db(), 2025, QStringLiteral("PU77")), 3);
                   admission::CountAdmitted(db(), 2025, 3, QStringLiteral("IIA"));
+                  EXPECT_EQ(PortalAdmittedCount(db(), 2025, 3), 3);
                   app_.gAcademicYear = kYear;
                   admission::BuildSelectionList(app_);
               }),
@@ -300,6 +304,31 @@ TEST_F(RegisterLookupsTest, TheStatisticsResultSheetAndAttendanceReportFindTheir
     report.monthText = attendance::MonthItemText(2511);
     EXPECT_EQ(WholeTableReads(db(), [&] { attendance::BuildClassAttendance(db(), report, false); }), "");
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM tmprp1")).toInt(), 2);
+}
+
+// A student's receipt book and a receipt's fee heads: the receipts of every year stay in their
+// tables.
+TEST_F(RegisterLookupsTest, AStudentsReceiptsAndAReceiptsHeadsAreFoundThroughAnIndex) {
+    using namespace fees;
+    ReceiptDraft draft;
+    draft.studentId = 2;
+    draft.number = QStringLiteral("0001");
+    draft.date = QDateTime(QDate(2025, 7, 1), QTime(10, 0));
+    draft.label = QStringLiteral("Mr. Ravi");
+    draft.total = QStringLiteral("150");
+    draft.academicYear = kYear;
+    draft.feeCode = 1;
+    draft.rows = {{QStringLiteral("1"), QStringLiteral("Admission Fee"), QStringLiteral("150"), QStringLiteral("1")}};
+    const std::optional<qint32> id = SaveReceipt(db(), draft);
+    ASSERT_TRUE(id);
+    EXPECT_EQ(WholeTableReads(db(), [&] {
+                  const std::optional<StoredReceipt> receipt = LoadReceipt(db(), *id);
+                  ASSERT_TRUE(receipt);
+                  EXPECT_EQ(receipt->lines.size(), 1u);
+                  EXPECT_EQ(LoadBook(db(), 2, BookFilter::All, QDate(), QDate()).size(), 1u);
+                  DeleteReceipt(db(), *id);
+              }),
+              "");
 }
 
 }  // namespace register_lookups_test

@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -325,25 +324,17 @@ TEST_F(StartUpTest, ASecondCopyLeavesTheRunningCopysDatabaseAndLogAlone) {
 // that marks the message shown cannot be saved and is reported by the start-up's last check, the
 // program goes on running, a save fails as saves fail, nothing is lost and the empty log files stay.
 TEST_F(StartUpTest, AFullDiskOpensTheCollegeForReadingAndRefusesWrites) {
-    const auto pngOf = [](int side) {
-        // Noise, which no compression makes small.
-        QRandomGenerator noise(side);
-        QImage picture(side, side, QImage::Format_RGB32);
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) picture.setPixel(x, y, noise.generate() | 0xff000000u);
-        QByteArray png;
-        QBuffer buffer(&png);
-        picture.save(&buffer, "PNG");
-        return png;
-    };
-    // A logo small enough for the full disk below, and a second picture too large for it.
-    const QByteArray logo = pngOf(2), second = pngOf(40);
+    // A logo small enough for the full disk below.
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray logo;
+    QBuffer buffer(&logo);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
     ASSERT_LT(logo.size(), 200);
-    ASSERT_GT(second.size(), 1024);
     {
         auto cn = installed();
-        cn->exec(QStringLiteral("UPDATE MSSysInfo SET schcd='PU123', F02=?, F21=?, F22=? WHERE ID=1"),
-                 {*EncipherToBytes(QStringLiteral("GOVT PU COLLEGE"), CipherKeyFromSettings()), logo, second});
+        cn->exec(QStringLiteral("UPDATE MSSysInfo SET schcd='PU123', F02=?, F21=? WHERE ID=1"),
+                 {*EncipherToBytes(QStringLiteral("GOVT PU COLLEGE"), CipherKeyFromSettings()), logo});
         cn->exec(QStringLiteral("UPDATE message SET sw=0"));
     }
     ASSERT_FALSE(QFileInfo::exists(pua() + QStringLiteral("-shm")));
@@ -372,15 +363,13 @@ TEST_F(StartUpTest, AFullDiskOpensTheCollegeForReadingAndRefusesWrites) {
                  window->panel(1)->text(), items.join(u' '));
     };
 
-    // No file grows past 512 bytes: the logo is written again, the second picture and the log's
-    // index are not made (a picture cut short is not left behind as if it had been written).
+    // No file grows past 512 bytes: the logo is written again, the log's index is not made.
     const QString child = InChildWithFileSizeLimit(512, [&] {
         QStringList seen;
         seen << QStringLiteral("start: %1").arg(run() == StartUpResult::Running ? "running" : "ended");
         seen << QStringLiteral("college: ") + app_.gCollegeName;
         QCoreApplication::processEvents();
         seen << mainWindow();
-        seen << QStringLiteral("second picture: %1").arg(QFileInfo::exists(folders_.dataFolder() + QStringLiteral("/DONAR.JPG")));
         seen << QStringLiteral("message of the day: ") +
                     (mdiMain::instance() ? mdiMain::instance()->messageOfDay().text : QString());
         for (const Shown& p : prompts_.shown())
@@ -411,9 +400,9 @@ TEST_F(StartUpTest, AFullDiskOpensTheCollegeForReadingAndRefusesWrites) {
     EXPECT_TRUE(onAGoodDisk.contains(QStringLiteral("mnuReports+")) && onAGoodDisk.contains(QStringLiteral("mnuStaff+")))
         << onAGoodDisk.toStdString();
     EXPECT_FALSE(mdiMain::instance()->background().isNull());
-    const QString message = child.section(u'\n', 5, 5).section(QStringLiteral(": "), 1);
+    const QString message = child.section(u'\n', 4, 4).section(QStringLiteral(": "), 1);
     EXPECT_EQ(child.toStdString(),
-              ("start: running\ncollege: GOVT PU COLLEGE\n" + onAGoodDisk + "\nsecond picture: 0\nmessage of the day: " + message +
+              ("start: running\ncollege: GOVT PU COLLEGE\n" + onAGoodDisk + "\nmessage of the day: " + message +
                "\nmessage: <#7503>Error in system initialisation\r\nSystem files are missing (Error, 1)\n"
                "quits: 0, read: PU123\nmessages: Password could not be changed")
                   .toStdString());

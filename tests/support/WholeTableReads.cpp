@@ -28,7 +28,7 @@ QStringList WholeTableReads(db::Database& db, const std::function<void()>& work)
     }
     sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
 
-    static const QRegularExpression wholeRead(QStringLiteral("^SCAN TABLE (Students|KeyList|regTC)\\b"),
+    static const QRegularExpression wholeRead(QStringLiteral("^SCAN TABLE (Students|KeyList|regTC|feereciept|feecollection)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
     QStringList reads;
     for (const QString& sql : statements) {
