@@ -55,9 +55,9 @@ void createWhenMissing(db::Database& cn, const QString& probeSql, const QString&
 // number in a register, a year's admissions by their dates (beside the year condition), a class
 // of an academic year, a student's certificate and a certificate by number, a student's fee
 // receipts and the fee heads of a receipt. A new college has them from the template, but for the
-// serial number and the fee tables, which the upgrade adds. A class's rows
-// come through its index in the order of their students, as they came when the register was read
-// student by student: rows a list's order leaves equal keep their order.
+// serial number and the fee tables, which the upgrade adds. A class's rows come through its index
+// in the order of their students, as they came when the register was read student by student:
+// rows a list's order leaves equal keep their order.
 const char* const kLookupIndexes[][2] = {
     {"students_sid", "CREATE INDEX IF NOT EXISTS students_sid ON Students (sid)"},
     {"students_admitno", "CREATE INDEX IF NOT EXISTS students_admitno ON Students (AdmitNo)"},
