@@ -77,30 +77,25 @@ void bindStatConstants(db::Statement& st, const QString& sql) {
 }
 
 // The sixteen counts of one class row of the register: one statement per group, prepared once
-// per build, the sex and the class re-bound for each count.
+// per build with its year and register, the sex and the class re-bound for each count.
 class StatCounter {
 public:
-    StatCounter(db::Database& db, Form form, bool detailed, const QVariant& year)
-        : admitted_(AdmittedIn(year, QStringLiteral("s"))) {
+    StatCounter(db::Database& db, Form form, bool detailed, const QVariant& year, const QVariant& ext) {
         const auto& groups = form == Form::Category ? kCategoryGroups : kCasteGroups;
+        const db::Narrowing admitted = AdmittedIn(year, QStringLiteral("s"));
         // The register counts the students that have a category, whatever the group tests.
         QString base = QStringLiteral("SELECT Count(s.Category) FROM Students s WHERE s.ext = :ext AND "
                                       "Year(s.AdmitDate) = :year") +
-                       admitted_.sql;
+                       admitted.sql;
         if (detailed) base += QStringLiteral(" AND s.AdmitClass = :class");
         for (const StatGroup& g : groups) {
             const QString sql = base + QStringLiteral(" AND (") + QString::fromLatin1(g.reg) + QStringLiteral(") AND s.Sex = :sex");
             db::Statement st = db.prepare(sql);
             bindStatConstants(st, sql);
-            statements_.push_back(std::move(st));
-        }
-    }
-
-    void bindYear(const QVariant& year, const QVariant& ext) {
-        for (db::Statement& st : statements_) {
             st.bind(QStringLiteral(":year"), year);
-            db::BindNarrowing(st, admitted_);
+            db::BindNarrowing(st, admitted);
             st.bind(QStringLiteral(":ext"), ext);
+            statements_.push_back(std::move(st));
         }
     }
 
@@ -120,7 +115,6 @@ public:
     }
 
 private:
-    db::Narrowing admitted_;
     std::vector<db::Statement> statements_;
 };
 
@@ -239,8 +233,7 @@ int FillAdmStatTable(AppState& app, Form form, const QString& yearText, bool det
         }
     } else {
         const QVariant year = vb::Val(yearText);
-        StatCounter counter(db, form, detailed, year);
-        counter.bindYear(year, static_cast<qint64>(app.gExt));
+        StatCounter counter(db, form, detailed, year, static_cast<qint64>(app.gExt));
         const db::Narrowing admitted = AdmittedIn(year);
         db::Statement classes = db.prepare(QStringLiteral("SELECT DISTINCT AdmitClass FROM Students WHERE Year(AdmitDate) = ?") +
                                            admitted.sql + QStringLiteral(" ORDER BY AdmitClass"));
