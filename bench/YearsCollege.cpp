@@ -2,6 +2,8 @@
 
 #include "BenchDatabase.h"
 
+#include "admission/AdmissionNumber.h"
+#include "common/AcademicYear.h"
 #include "platform/db/Database.h"
 
 namespace benchdb {
@@ -14,8 +16,6 @@ const char* const kCastes[] = {"Vokkaliga", "Korag", "Lingayat", "Brahmin"};
 const char* const kSections = "ABCD";
 // The months of the current year's attendance, June to March.
 const int kMonths[] = {2506, 2507, 2508, 2509, 2510, 2511, 2512, 2601, 2602, 2603};
-
-QString academicYearOf(int year) { return QStringLiteral("%1-%2").arg(year).arg((year + 1) % 100, 2, 10, QChar(u'0')); }
 
 // The subject codes of a course: the two languages and the four core subjects.
 QStringList subjectCodes(int course) {
@@ -40,7 +40,7 @@ void addStudents(db::Database& db, int firstYear, int lastYear) {
             const int course = 1 + i % 3;
             student.reset();
             // Names repeat within a year, as they do in a register.
-            student.bindAll({id, id, YearAdmissionNumber(serial, year), serial,
+            student.bindAll({id, id, admission::AdmissionNumberText(serial, year), serial,
                              QStringLiteral("%1-06-%2").arg(year).arg(1 + i % 28, 2, 10, QChar(u'0')),
                              i % 9 == 0 ? QStringLiteral("2") : QStringLiteral("1"),
                              QStringLiteral("PU77%1%2").arg(year).arg(serial, 4, 10, QChar(u'0')), ext,
@@ -67,8 +67,8 @@ void addClassLists(db::Database& db, int firstYear, int lastYear) {
             for (int i = 1; i <= kRegularPerYear; ++i) {
                 const int id = (admitted - firstYear) * kAdmissionsPerYear + i;
                 key.reset();
-                key.bindAll({academicYearOf(year), id, QStringLiteral("%1-%2").arg(studyYear).arg(QChar::fromLatin1(kSections[i % 4])),
-                             (i - 1) / 4 + 1});
+                key.bindAll({DefaultAcademicYear(year), id,
+                             QStringLiteral("%1-%2").arg(studyYear).arg(QChar::fromLatin1(kSections[i % 4])), (i - 1) / 4 + 1});
                 key.run();
             }
         }
@@ -143,10 +143,6 @@ QString CourseCombination(int course) {
     default:
         return QStringLiteral("28293032");
     }
-}
-
-QString YearAdmissionNumber(int serial, int year) {
-    return QStringLiteral("%1/%2").arg(serial, 4, 10, QChar(u'0')).arg(academicYearOf(year));
 }
 
 void MakeYearsCollege(const QString& path, int years) {

@@ -28,9 +28,6 @@ inline const QStringList kFirstYearClasses = {QStringLiteral("1-A"), QStringLite
 QString CourseCombination(int course);
 inline const QString kLanguages = QStringLiteral("0102");
 
-// The admission number of a serial of a year: "0042/2025-26".
-QString YearAdmissionNumber(int serial, int year);
-
 // Makes the college of the given number of admission years (ending at kCurrentAdmissionYear) at
 // path: the program folder's template copied there and brought up to date by the schema upgrade,
 // then filled. The file is left closed, to be copied by each benchmark that changes it.

@@ -144,7 +144,7 @@ void makeColleges(Fixture& f) {
     // The certificates of current-year students who have none yet.
     f.tcSheet = f.dir.filePath(QStringLiteral("tc.xlsx"));
     benchdb::WriteTCSheet(f.tcSheet, kTCRows, benchdb::kCurrentAcademicYear, [](int k) {
-        return benchdb::YearAdmissionNumber(1 + k, benchdb::kCurrentAdmissionYear);
+        return admission::AdmissionNumberText(1 + k, benchdb::kCurrentAdmissionYear);
     });
     f.tcBook = std::make_unique<workbook::Workbook>(f.tcSheet);
 
