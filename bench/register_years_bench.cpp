@@ -594,8 +594,6 @@ void timeFirstStart(Fixture& f) {
         auto db = db::Database::open(path, TARNEVA_BENCH_DB_KEY);
         for (const QString& index : LookupIndexNames()) db->exec(QStringLiteral("DROP INDEX IF EXISTS ") + index);
     }
-    benchdb::QuietPrompter quiet;
-    benchdb::PrompterInForce inForce(quiet);
     for (double* figure : {&f.firstStartMs, &f.laterStartMs}) {
         auto db = db::Database::open(path, TARNEVA_BENCH_DB_KEY);
         db->useWriteAheadLog();
