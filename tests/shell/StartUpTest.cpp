@@ -11,6 +11,7 @@
 #include "common/UserSettings.h"
 #include "ChildProcess.h"
 #include "DatabaseContents.h"
+#include "FileSizeLimit.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 
@@ -32,6 +33,7 @@
 
 namespace {
 
+using testing_support::FileSizeLimit;
 using testing_support::InChildWithFileSizeLimit;
 using testing_support::ScriptedPrompter;
 using testing_support::Shown;
@@ -642,32 +644,14 @@ TEST_F(StartUpTest, ALockFileOfNoRunningCopyIsNoCopy) {
     }
 }
 
-// While it lives, no file of this process grows (SIGXFSZ ignored: a write fails as on a full disk).
-class FullDisk {
-public:
-    FullDisk() {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit none{0, saved_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        ::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 // On a full disk a running copy refuses the next, also one of another log-in (a runtime folder of
 // its own).
 TEST_F(StartUpTest, ARunningCopyRefusesAnotherOnAFullDisk) {
     SingleInstance first;
     QDir().mkpath(folders_.dataFolder());
     {
-        const FullDisk full;
+        const FileSizeLimit full(0);
+        ASSERT_TRUE(full.applied());
         ASSERT_FALSE(first.anotherCopyRunning());
         ASSERT_FALSE(first.anotherCopyOnDataFolder(folders_.dataFolder()));
     }
