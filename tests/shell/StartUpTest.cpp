@@ -541,6 +541,13 @@ TEST_F(LookupIndexStartTest, ACollegeWhoseIndexesCannotBeMadeStartsAsBefore) {
     }
 }
 
+// Starts a copy of the program whose locks are those of single.
+StartUpResult StartCopy(SingleInstance& single, AppState& app, StartUpHooks hooks) {
+    hooks.anotherCopyRunning = [&single] { return single.anotherCopyRunning(); };
+    hooks.anotherCopyOnDataFolder = [&single](const QString& folder) { return single.anotherCopyOnDataFolder(folder); };
+    return StartUp(app, hooks);
+}
+
 // Copies started from two log-ins, each with its own runtime folder, on one data folder: the
 // second is refused before it touches anything of the first's. A copy of the first's log-in on
 // another data folder is refused as before, and the first's own second start-up (a restore's)
@@ -548,17 +555,9 @@ TEST_F(LookupIndexStartTest, ACollegeWhoseIndexesCannotBeMadeStartsAsBefore) {
 TEST_F(StartUpTest, OneCopyPerDataFolderWhateverItsLogIn) {
     struct Copy {
         std::unique_ptr<SingleInstance> single = std::make_unique<SingleInstance>();
-        StartUpHooks hooks;
         AppState app;
     };
-    const auto copyOf = [this](Copy& copy) {
-        copy.hooks = hooks_;
-        copy.hooks.anotherCopyRunning = [&copy] { return copy.single->anotherCopyRunning(); };
-        copy.hooks.anotherCopyOnDataFolder = [&copy](const QString& folder) {
-            return copy.single->anotherCopyOnDataFolder(folder);
-        };
-        return StartUp(copy.app, copy.hooks);
-    };
+    const auto copyOf = [this](Copy& copy) { return StartCopy(*copy.single, copy.app, hooks_); };
     const auto listing = [](const QString& folder) {
         QStringList files;
         for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
@@ -604,17 +603,10 @@ TEST_F(StartUpTest, OneCopyPerDataFolderWhateverItsLogIn) {
     // The first copy starts again as a restore does, on its own locks; once it has ended, the
     // second starts.
     CloseDatabase(first.app);
-    EXPECT_EQ(StartUp(first.app, first.hooks), StartUpResult::Running);
+    EXPECT_EQ(copyOf(first), StartUpResult::Running);
     CloseDatabase(first.app);
     first.single.reset();
     EXPECT_EQ(copyOf(*second), StartUpResult::Running);
-}
-
-// Starts a copy of the program whose locks are those of single.
-StartUpResult StartCopy(SingleInstance& single, AppState& app, StartUpHooks hooks) {
-    hooks.anotherCopyRunning = [&single] { return single.anotherCopyRunning(); };
-    hooks.anotherCopyOnDataFolder = [&single](const QString& folder) { return single.anotherCopyOnDataFolder(folder); };
-    return StartUp(app, hooks);
 }
 
 // Lock files that no running copy holds, as a power cut (an empty file), a damaged disk (bytes of
