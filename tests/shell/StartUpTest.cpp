@@ -510,26 +510,27 @@ TEST_F(LookupIndexStartTest, ACollegeWhoseIndexesCannotBeMadeStartsAsBefore) {
     struct Condition {
         const char* name;
         QString (*inChild)(const std::function<QString()>&);
+        bool readOnlyFile;
     } conditions[] = {
-        {"full disk", [](const std::function<QString()>& work) { return InChildWithFileSizeLimit(512, work); }},
-        {"read-only copy", [](const std::function<QString()>& work) { return testing_support::InChildWithoutWriteOverride(work); }},
+        {"full disk", [](const std::function<QString()>& work) { return InChildWithFileSizeLimit(512, work); }, false},
+        {"read-only copy", testing_support::InChildWithoutWriteOverride, true},
     };
-    const auto readOnly = [this](bool on) {
-        QFile::setPermissions(pua(), on ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+    // A start in a child under the condition, the college's file write-protected for it where
+    // the condition asks.
+    const auto startUnder = [this](const Condition& c) {
+        if (c.readOnlyFile) QFile::setPermissions(pua(), QFile::ReadOwner);
+        const QString seen = c.inChild([this] { return startSeen(); });
+        QFile::setPermissions(pua(), QFile::ReadOwner | QFile::WriteOwner);
+        return seen;
     };
     for (const Condition& c : conditions) {
         SCOPED_TRACE(c.name);
-        const bool writeProtected = QLatin1String(c.name) == u"read-only copy";
         // Today's start: a college that has its indexes.
         installed();
-        if (writeProtected) readOnly(true);
-        const QString today = c.inChild([this] { return startSeen(); });
-        readOnly(false);
+        const QString today = startUnder(c);
 
         installCollegeOfTheVersionBefore();
-        if (writeProtected) readOnly(true);
-        EXPECT_EQ(c.inChild([this] { return startSeen(); }).toStdString(), today.toStdString());
-        readOnly(false);
+        EXPECT_EQ(startUnder(c).toStdString(), today.toStdString());
         EXPECT_TRUE(today.startsWith(QStringLiteral("start: running"))) << today.toStdString();
         EXPECT_EQ(contentsNow().schema, before_.schema);
 
