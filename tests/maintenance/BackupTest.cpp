@@ -7,6 +7,7 @@
 #include "common/UserSettings.h"
 
 #include "MaintenanceFixture.h"
+#include "WaitFor.h"
 
 #include <QDate>
 #include <QDir>
@@ -234,13 +235,16 @@ QString KillWhileWriting(const QString& folder, const QString& archiveName, cons
         ::_exit(0);
     }
     QString left;
-    for (int i = 0; i < 20000 && left.isEmpty(); ++i) {
-        for (const QFileInfo& f : QDir(folder).entryInfoList({archiveName + QStringLiteral(".*")}, QDir::Files))
-            if (f.size() > 0) left = f.fileName();
-        if (left.isEmpty()) ::usleep(500);
-        int status = 0;
-        if (left.isEmpty() && ::waitpid(child, &status, WNOHANG) == child) return {};
-    }
+    bool ended = false;
+    testing_support::WaitFor(
+        [&] {
+            for (const QFileInfo& f : QDir(folder).entryInfoList({archiveName + QStringLiteral(".*")}, QDir::Files))
+                if (f.size() > 0) left = f.fileName();
+            ended = left.isEmpty() && ::waitpid(child, nullptr, WNOHANG) == child;
+            return !left.isEmpty() || ended;
+        },
+        10000);
+    if (ended) return {};
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     return left;

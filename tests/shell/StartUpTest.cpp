@@ -11,6 +11,7 @@
 #include "common/UserSettings.h"
 #include "ChildProcess.h"
 #include "DatabaseContents.h"
+#include "FileSizeLimit.h"
 #include "ScriptedPrompter.h"
 #include "TempFolders.h"
 
@@ -32,6 +33,7 @@
 
 namespace {
 
+using testing_support::FileSizeLimit;
 using testing_support::InChildWithFileSizeLimit;
 using testing_support::ScriptedPrompter;
 using testing_support::Shown;
@@ -508,26 +510,27 @@ TEST_F(LookupIndexStartTest, ACollegeWhoseIndexesCannotBeMadeStartsAsBefore) {
     struct Condition {
         const char* name;
         QString (*inChild)(const std::function<QString()>&);
+        bool readOnlyFile;
     } conditions[] = {
-        {"full disk", [](const std::function<QString()>& work) { return InChildWithFileSizeLimit(512, work); }},
-        {"read-only copy", [](const std::function<QString()>& work) { return testing_support::InChildWithoutWriteOverride(work); }},
+        {"full disk", [](const std::function<QString()>& work) { return InChildWithFileSizeLimit(512, work); }, false},
+        {"read-only copy", testing_support::InChildWithoutWriteOverride, true},
     };
-    const auto readOnly = [this](bool on) {
-        QFile::setPermissions(pua(), on ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
+    // A start in a child under the condition, the college's file write-protected for it where
+    // the condition asks.
+    const auto startUnder = [this](const Condition& c) {
+        if (c.readOnlyFile) QFile::setPermissions(pua(), QFile::ReadOwner);
+        const QString seen = c.inChild([this] { return startSeen(); });
+        QFile::setPermissions(pua(), QFile::ReadOwner | QFile::WriteOwner);
+        return seen;
     };
     for (const Condition& c : conditions) {
         SCOPED_TRACE(c.name);
-        const bool writeProtected = QLatin1String(c.name) == u"read-only copy";
         // Today's start: a college that has its indexes.
         installed();
-        if (writeProtected) readOnly(true);
-        const QString today = c.inChild([this] { return startSeen(); });
-        readOnly(false);
+        const QString today = startUnder(c);
 
         installCollegeOfTheVersionBefore();
-        if (writeProtected) readOnly(true);
-        EXPECT_EQ(c.inChild([this] { return startSeen(); }).toStdString(), today.toStdString());
-        readOnly(false);
+        EXPECT_EQ(startUnder(c).toStdString(), today.toStdString());
         EXPECT_TRUE(today.startsWith(QStringLiteral("start: running"))) << today.toStdString();
         EXPECT_EQ(contentsNow().schema, before_.schema);
 
@@ -539,6 +542,13 @@ TEST_F(LookupIndexStartTest, ACollegeWhoseIndexesCannotBeMadeStartsAsBefore) {
     }
 }
 
+// Starts a copy of the program whose locks are those of single.
+StartUpResult StartCopy(SingleInstance& single, AppState& app, StartUpHooks hooks) {
+    hooks.anotherCopyRunning = [&single] { return single.anotherCopyRunning(); };
+    hooks.anotherCopyOnDataFolder = [&single](const QString& folder) { return single.anotherCopyOnDataFolder(folder); };
+    return StartUp(app, hooks);
+}
+
 // Copies started from two log-ins, each with its own runtime folder, on one data folder: the
 // second is refused before it touches anything of the first's. A copy of the first's log-in on
 // another data folder is refused as before, and the first's own second start-up (a restore's)
@@ -546,17 +556,9 @@ TEST_F(LookupIndexStartTest, ACollegeWhoseIndexesCannotBeMadeStartsAsBefore) {
 TEST_F(StartUpTest, OneCopyPerDataFolderWhateverItsLogIn) {
     struct Copy {
         std::unique_ptr<SingleInstance> single = std::make_unique<SingleInstance>();
-        StartUpHooks hooks;
         AppState app;
     };
-    const auto copyOf = [this](Copy& copy) {
-        copy.hooks = hooks_;
-        copy.hooks.anotherCopyRunning = [&copy] { return copy.single->anotherCopyRunning(); };
-        copy.hooks.anotherCopyOnDataFolder = [&copy](const QString& folder) {
-            return copy.single->anotherCopyOnDataFolder(folder);
-        };
-        return StartUp(copy.app, copy.hooks);
-    };
+    const auto copyOf = [this](Copy& copy) { return StartCopy(*copy.single, copy.app, hooks_); };
     const auto listing = [](const QString& folder) {
         QStringList files;
         for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
@@ -602,17 +604,10 @@ TEST_F(StartUpTest, OneCopyPerDataFolderWhateverItsLogIn) {
     // The first copy starts again as a restore does, on its own locks; once it has ended, the
     // second starts.
     CloseDatabase(first.app);
-    EXPECT_EQ(StartUp(first.app, first.hooks), StartUpResult::Running);
+    EXPECT_EQ(copyOf(first), StartUpResult::Running);
     CloseDatabase(first.app);
     first.single.reset();
     EXPECT_EQ(copyOf(*second), StartUpResult::Running);
-}
-
-// Starts a copy of the program whose locks are those of single.
-StartUpResult StartCopy(SingleInstance& single, AppState& app, StartUpHooks hooks) {
-    hooks.anotherCopyRunning = [&single] { return single.anotherCopyRunning(); };
-    hooks.anotherCopyOnDataFolder = [&single](const QString& folder) { return single.anotherCopyOnDataFolder(folder); };
-    return StartUp(app, hooks);
 }
 
 // Lock files that no running copy holds, as a power cut (an empty file), a damaged disk (bytes of
@@ -642,32 +637,14 @@ TEST_F(StartUpTest, ALockFileOfNoRunningCopyIsNoCopy) {
     }
 }
 
-// While it lives, no file of this process grows (SIGXFSZ ignored: a write fails as on a full disk).
-class FullDisk {
-public:
-    FullDisk() {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit none{0, saved_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        ::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 // On a full disk a running copy refuses the next, also one of another log-in (a runtime folder of
 // its own).
 TEST_F(StartUpTest, ARunningCopyRefusesAnotherOnAFullDisk) {
     SingleInstance first;
     QDir().mkpath(folders_.dataFolder());
     {
-        const FullDisk full;
+        const FileSizeLimit full(0);
+        ASSERT_TRUE(full.applied());
         ASSERT_FALSE(first.anotherCopyRunning());
         ASSERT_FALSE(first.anotherCopyOnDataFolder(folders_.dataFolder()));
     }

@@ -1,8 +1,8 @@
 #include "ChildProcess.h"
 
-#include <QByteArray>
+#include "FileSizeLimit.h"
 
-#include <csignal>
+#include <QByteArray>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -13,15 +13,16 @@ namespace testing_support {
 
 namespace {
 
-// Forks; the child applies the condition (false: it could not) and runs the work, its text sent
-// back through a pipe.
-QString inChild(const std::function<bool()>& condition, const std::function<QString()>& work) {
+const QString kNoCondition = QStringLiteral("no condition");
+
+// Forks; the child runs the work, its text sent back through a pipe.
+QString inChild(const std::function<QString()>& work) {
     int out[2];
     if (::pipe(out) != 0) return QStringLiteral("no pipe");
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(out[0]);
-        const QByteArray text = condition() ? work().toUtf8() : QByteArray("no condition");
+        const QByteArray text = work().toUtf8();
         for (qsizetype done = 0; done < text.size();) {
             const ssize_t n = ::write(out[1], text.constData() + done, size_t(text.size() - done));
             if (n <= 0) break;
@@ -43,28 +44,23 @@ QString inChild(const std::function<bool()>& condition, const std::function<QStr
 }  // namespace
 
 QString InChildWithFileSizeLimit(rlim_t limit, const std::function<QString()>& work) {
-    return inChild(
-        [limit] {
-            const rlimit fileSize{limit, limit};
-            ::signal(SIGXFSZ, SIG_IGN);
-            return ::setrlimit(RLIMIT_FSIZE, &fileSize) == 0;
-        },
-        work);
+    return inChild([&] {
+        const FileSizeLimit full(limit);
+        return full.applied() ? work() : kNoCondition;
+    });
 }
 
 QString InChildWithoutWriteOverride(const std::function<QString()>& work) {
-    return inChild(
-        [] {
-            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-            __user_cap_data_struct data[2] = {};
-            if (::syscall(SYS_capget, &header, data) != 0) return false;
-            for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-                data[cap / 32].effective &= ~(1u << (cap % 32));
-                data[cap / 32].permitted &= ~(1u << (cap % 32));
-            }
-            return ::syscall(SYS_capset, &header, data) == 0;
-        },
-        work);
+    return inChild([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (::syscall(SYS_capget, &header, data) != 0) return kNoCondition;
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+            data[cap / 32].effective &= ~(1u << (cap % 32));
+            data[cap / 32].permitted &= ~(1u << (cap % 32));
+        }
+        return ::syscall(SYS_capset, &header, data) == 0 ? work() : kNoCondition;
+    });
 }
 
 }  // namespace testing_support
