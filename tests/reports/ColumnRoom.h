@@ -106,9 +106,7 @@ inline QStringList shortRules(const report::PageModel& pages, const QString& sec
 
 // The distance, in millimetres, from one line of the text to the next on a device of the resolution.
 inline double lineSpacing(const report::PageItem& item, double dpi) {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QImage device = report::MeasuringDevice(dpi);
     return QFontMetricsF(text_room::fontOf(item), &device).lineSpacing() * 25.4 / dpi;
 }
 

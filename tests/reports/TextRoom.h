@@ -24,9 +24,7 @@ inline QFont fontOf(const report::PageItem& item) {
 // The size, in millimetres, of the item's lines as they stand (broken only where its text breaks)
 // on a device of the resolution.
 inline QSizeF linesSize(const report::PageItem& item, double dpi) {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QImage device = report::MeasuringDevice(dpi);
     const QFontMetricsF fm(fontOf(item), &device);
     const QStringList lines = QString(item.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     double width = 0;
