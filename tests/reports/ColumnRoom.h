@@ -57,8 +57,8 @@ inline QStringList offThePage(const report::PageModel& pages) {
 // Expects nothing found.
 inline void expectNone(const QStringList& found) { EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString(); }
 
-// Every value printed, every text whole in its box at 96 and 600 dpi, no two texts overlapping
-// and nothing off the page.
+// Every value printed, every text whole in its box at 96, 300 and 600 dpi, no two texts
+// overlapping and nothing off the page.
 inline void expectWholeTexts(const report::PageModel& pages, const QStringList& values) {
     ASSERT_GT(pages.pageCount(), 0);
     const QString all = allTexts(pages);
