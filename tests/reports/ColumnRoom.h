@@ -206,6 +206,28 @@ protected:
         return sheets;
     }
 
+    // The marks lists (exam-wise with practicals apart and added in, subject-wise) and the
+    // attendance lists of all subjects, of one subject, and the monthly statement: each with the
+    // title of its header row, whether it prints the name in the Kannada font, and the section of
+    // its student rows. The monthly statement wants installAttendanceStatement().
+    struct WorkTableList {
+        QString file;
+        QString path;
+        QString title;
+        bool kannada = false;
+        QString rows;
+    };
+    static QVector<WorkTableList> marksAndAttendanceLists() {
+        return {{QStringLiteral("mr.rpt"), {}, QStringLiteral("Annual Examination"), false, QStringLiteral("D")},
+                {QStringLiteral("mat.rpt"), {}, QStringLiteral("Annual Examination"), false, QStringLiteral("D")},
+                {QStringLiteral("at.rpt"), {}, QStringLiteral("Annual Examination"), false, QStringLiteral("D")},
+                {QStringLiteral("at.rpt"), {}, QStringLiteral("Attendance Report - July, 2016"), false, QStringLiteral("DA")},
+                {QStringLiteral("at0.rpt"), {}, QStringLiteral("Attendance Shortage (Below 75%) - July, 2016"), false,
+                 QStringLiteral("D")},
+                {QStringLiteral("maa.rpt"), QStringLiteral("Reports/maa.rpt"), QStringLiteral("Attendance Statement"), true,
+                 QStringLiteral("D")}};
+    }
+
     void emptyWorkTables() {
         for (const char* table : {"tmprp1", "tmprp2", "tmprp3"})
             app_.gCn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));

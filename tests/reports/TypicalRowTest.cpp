@@ -77,29 +77,14 @@ TEST_F(TypicalRowTest, RowsOfTypicalValuesTakeAtMostTwoLines) {
         insertStudent(1, english ? kTypicalName : kannada, kTypicalFather);
         expectRowsWithinTwoLines(layOut(file), QStringLiteral("D"), {english ? kTypicalName : kannada});
     }
-    const struct {
-        const char* file;
-        const char* title;
-        const char* rows;
-    } marks[] = {{"mr.rpt", "Annual Examination", "D"},
-                 {"mat.rpt", "Annual Examination", "D"},
-                 {"at.rpt", "Annual Examination", "D"},
-                 {"at.rpt", "Attendance Report - July, 2016", "DA"},
-                 {"at0.rpt", "Attendance Shortage (Below 75%) - July, 2016", "D"}};
-    for (const auto& m : marks) {
-        SCOPED_TRACE(std::string(m.file) + " " + m.title);
+    installAttendanceStatement();
+    for (const WorkTableList& l : marksAndAttendanceLists()) {
+        SCOPED_TRACE((l.file + u' ' + l.title).toStdString());
         emptyWorkTables();
-        insertHeader(QStringLiteral("tmprp2"), QString::fromLatin1(m.title));
-        insertStudent(1, kTypicalName, kTypicalFather);
-        expectRowsWithinTwoLines(layOut(QString::fromLatin1(m.file)), QString::fromLatin1(m.rows), {kTypicalName});
-    }
-    {
-        SCOPED_TRACE("attendance statement");
-        installAttendanceStatement();
-        emptyWorkTables();
-        insertHeader(QStringLiteral("tmprp2"), QStringLiteral("Attendance Statement (2012-13)"));
-        insertStudent(1, kannada, kTypicalFather);
-        expectRowsWithinTwoLines(layOut(QStringLiteral("maa.rpt"), QStringLiteral("Reports/maa.rpt")), QStringLiteral("D"), {kannada});
+        insertHeader(QStringLiteral("tmprp2"), l.title);
+        const QString name = l.kannada ? kannada : kTypicalName;
+        insertStudent(1, name, kTypicalFather);
+        expectRowsWithinTwoLines(layOut(l.file, l.path), l.rows, {name});
     }
     UpgradeDatabase(*app_.gCn);
     insert(QStringLiteral("feereciept"), {"studentid", "recieptno", "recieptdate", "recieptlabel", "amount", "accyear", "status"},
