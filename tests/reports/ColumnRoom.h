@@ -5,6 +5,7 @@
 #include "CollegeFixture.h"
 #include "TextRoom.h"
 
+#include "admission/SelectionList.h"
 #include "reports/ReportOpening.h"
 
 #include <QStringList>
@@ -259,6 +260,18 @@ protected:
         insert(QStringLiteral("tmprp1"), QStringList{"RF", "NO", "NM", "AN", "TN", "DO"} + numbered("F", 1, 16),
                QVariantList{1, no, name, father, QStringLiteral("B,General"), kRegisterNumber} +
                    repeated(QStringLiteral("100"), 16));
+    }
+
+    // The selection list of the admission year, its students selected on their marks.
+    report::PageModel selectionList() {
+        db::Database& db = *app_.gCn;
+        db.exec(QStringLiteral("UPDATE MSSysInfo SET F24 = 0 WHERE ID = 1"));
+        db.exec(QStringLiteral("UPDATE Schemes SET Intake = 5"));
+        db.exec(QStringLiteral("UPDATE Students SET MO = 480, MM = 600, AdmType = 0"));
+        admission::BuildSelectionList(app_);
+        auto w = window();
+        w->MyReport(QStringLiteral("SelectionList.rpt"), QString());
+        return w->pages();
     }
 
     // The attendance statement's template lies in the folder "Reports" of the program folder.

@@ -4,7 +4,6 @@
 // list, card or report with a block or page per student keeps the block at its template height.
 #include "ColumnRoom.h"
 
-#include "admission/SelectionList.h"
 #include "classlists/KeyListReports.h"
 #include "exams/HallTickets.h"
 #include "fees/FeeReceipts.h"
@@ -61,13 +60,7 @@ TEST_F(TypicalRowTest, RowsOfTypicalValuesTakeAtMostTwoLines) {
     }
     {
         SCOPED_TRACE("selection list");
-        app_.gCn->exec(QStringLiteral("UPDATE MSSysInfo SET F24 = 0 WHERE ID = 1"));
-        app_.gCn->exec(QStringLiteral("UPDATE Schemes SET Intake = 5"));
-        app_.gCn->exec(QStringLiteral("UPDATE Students SET MO = 480, MM = 600, AdmType = 0"));
-        admission::BuildSelectionList(app_);
-        auto w = window();
-        w->MyReport(QStringLiteral("SelectionList.rpt"), QString());
-        expectRowsWithinTwoLines(w->pages(), QStringLiteral("D"), {kTypicalName});
+        expectRowsWithinTwoLines(selectionList(), QStringLiteral("D"), {kTypicalName});
     }
     const QString kannada = kKannadaName.left(30);
     for (const auto& [file, english] : resultSheets()) {
