@@ -117,8 +117,8 @@ inline int textLines(const report::PageItem& item, double dpi) {
 }
 
 // The rows of the section whose texts take more than two lines on the screen (96 dpi) or on
-// paper (600 dpi), all texts of the row counted: a text that starts on the row's second line
-// adds its lines to that one.
+// paper (300 and 600 dpi), all texts of the row counted: a text that starts on the row's second
+// line adds its lines to that one.
 inline QStringList rowsOverTwoLines(const report::PageModel& pages, const QString& section) {
     QStringList found;
     for (int p = 0; p < pages.pageCount(); ++p)
@@ -130,7 +130,7 @@ inline QStringList rowsOverTwoLines(const report::PageModel& pages, const QStrin
                     texts << i;
                     top = std::min(top, i->rect.top());
                 }
-            for (const double dpi : {96.0, 600.0}) {
+            for (const double dpi : text_room::kDpis) {
                 int lines = 0;
                 for (const report::PageItem* t : texts) {
                     const int firstLine = static_cast<int>(std::lround((t->rect.top() - top) / lineSpacing(*t, dpi)));
