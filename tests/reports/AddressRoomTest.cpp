@@ -3,6 +3,7 @@
 // overlap; an identity card written to PDF shows every line; an address that nearly fills its
 // line keeps one line.
 #include "AddressRoom.h"
+#include "CertificateChoices.h"
 #include "CollegeFixture.h"
 
 #include "platform/report/PagePainter.h"
@@ -31,13 +32,7 @@ protected:
                     {sid, ++roll});
     }
     report::PageModel layOut(void (*open)(ReportOpening&, AppState&, const records::CertificateChoice&), bool kannada = false) {
-        records::CertificateChoice choice;
-        choice.course = QStringLiteral("Science");
-        choice.academicYear = QStringLiteral("2012-13");
-        choice.cls = QStringLiteral("1-A");
-        choice.kannada = kannada;
-        choice.students = {1, 2, 3};
-        open(opening_, app_, choice);
+        open(opening_, app_, certificate_test::FirstYearScienceChoice({1, 2, 3}, kannada));
         opening_.report()->setPrintDate(QDate(2013, 3, 30));
         return opening_.layout();
     }

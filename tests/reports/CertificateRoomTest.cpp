@@ -1,6 +1,7 @@
 // The per-student documents of the certificates, student reports and transfer-certificate
 // windows laid out for students with values as long as the program stores them: names, numbers
 // and addresses whole in their boxes and no two texts overlapping.
+#include "CertificateChoices.h"
 #include "ColumnRoom.h"
 #include "ProgressCardChoices.h"
 
@@ -50,13 +51,7 @@ TEST_F(CertificateRoomTest, CertificatesWindowReportsShowTheLongestValuesWhole) 
                    {"rural study certificates", records::OpenRuralCertificates, true, nullptr}};
     for (const auto& r : reports) {
         SCOPED_TRACE(r.name);
-        records::CertificateChoice choice;
-        choice.course = QStringLiteral("Science");
-        choice.academicYear = QStringLiteral("2012-13");
-        choice.cls = QStringLiteral("1-A");
-        choice.kannada = r.kannada;
-        choice.students = {1, 2};
-        r.open(opening_, app_, choice);
+        r.open(opening_, app_, certificate_test::FirstYearScienceChoice({1, 2}, r.kannada));
         const report::PageModel pages = opening_.layout();
         // The Kannada study certificate names the student and the father in Kannada.
         expectWholeTexts(pages, r.open == records::OpenStudyDobCertificates && r.kannada

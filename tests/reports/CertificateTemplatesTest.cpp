@@ -3,6 +3,7 @@
 // photo, the admission abstract with the logo of its page header, and the four certificates,
 // each with its students' own years. Also the section handler on a card without the admission
 // date or the key.
+#include "CertificateChoices.h"
 #include "CollegeFixture.h"
 #include "GoldenReference.h"
 
@@ -40,13 +41,7 @@ protected:
     // Opens a report of the certificates window for students and lays it out on a fixed date.
     report::PageModel layOut(void (*open)(ReportOpening&, AppState&, const records::CertificateChoice&),
                              QVector<qint32> students, bool kannada = true) {
-        records::CertificateChoice choice;
-        choice.course = QStringLiteral("Science");
-        choice.academicYear = QStringLiteral("2012-13");
-        choice.cls = QStringLiteral("1-A");
-        choice.kannada = kannada;
-        choice.students = std::move(students);
-        open(opening_, app_, choice);
+        open(opening_, app_, certificate_test::FirstYearScienceChoice(std::move(students), kannada));
         opening_.report()->setPrintDate(QDate(2013, 3, 30));
         return opening_.layout();
     }

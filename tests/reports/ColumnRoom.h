@@ -5,6 +5,7 @@
 #include "CollegeFixture.h"
 #include "TextRoom.h"
 
+#include "admission/SelectionList.h"
 #include "reports/ReportOpening.h"
 
 #include <QStringList>
@@ -57,8 +58,8 @@ inline QStringList offThePage(const report::PageModel& pages) {
 // Expects nothing found.
 inline void expectNone(const QStringList& found) { EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString(); }
 
-// Every value printed, every text whole in its box at 96 and 600 dpi, no two texts overlapping
-// and nothing off the page.
+// Every value printed, every text whole in its box at 96, 300 and 600 dpi, no two texts
+// overlapping and nothing off the page.
 inline void expectWholeTexts(const report::PageModel& pages, const QStringList& values) {
     ASSERT_GT(pages.pageCount(), 0);
     const QString all = allTexts(pages);
@@ -106,9 +107,7 @@ inline QStringList shortRules(const report::PageModel& pages, const QString& sec
 
 // The distance, in millimetres, from one line of the text to the next on a device of the resolution.
 inline double lineSpacing(const report::PageItem& item, double dpi) {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QImage device = report::MeasuringDevice(dpi);
     return QFontMetricsF(text_room::fontOf(item), &device).lineSpacing() * 25.4 / dpi;
 }
 
@@ -118,8 +117,8 @@ inline int textLines(const report::PageItem& item, double dpi) {
 }
 
 // The rows of the section whose texts take more than two lines on the screen (96 dpi) or on
-// paper (600 dpi), all texts of the row counted: a text that starts on the row's second line
-// adds its lines to that one.
+// paper (300 and 600 dpi), all texts of the row counted: a text that starts on the row's second
+// line adds its lines to that one.
 inline QStringList rowsOverTwoLines(const report::PageModel& pages, const QString& section) {
     QStringList found;
     for (int p = 0; p < pages.pageCount(); ++p)
@@ -131,7 +130,7 @@ inline QStringList rowsOverTwoLines(const report::PageModel& pages, const QStrin
                     texts << i;
                     top = std::min(top, i->rect.top());
                 }
-            for (const double dpi : {96.0, 600.0}) {
+            for (const double dpi : text_room::kDpis) {
                 int lines = 0;
                 for (const report::PageItem* t : texts) {
                     const int firstLine = static_cast<int>(std::lround((t->rect.top() - top) / lineSpacing(*t, dpi)));
@@ -208,6 +207,28 @@ protected:
         return sheets;
     }
 
+    // The marks lists (exam-wise with practicals apart and added in, subject-wise) and the
+    // attendance lists of all subjects, of one subject, and the monthly statement: each with the
+    // title of its header row, whether it prints the name in the Kannada font, and the section of
+    // its student rows. The monthly statement wants installAttendanceStatement().
+    struct WorkTableList {
+        QString file;
+        QString path;
+        QString title;
+        bool kannada = false;
+        QString rows;
+    };
+    static QVector<WorkTableList> marksAndAttendanceLists() {
+        return {{QStringLiteral("mr.rpt"), {}, QStringLiteral("Annual Examination"), false, QStringLiteral("D")},
+                {QStringLiteral("mat.rpt"), {}, QStringLiteral("Annual Examination"), false, QStringLiteral("D")},
+                {QStringLiteral("at.rpt"), {}, QStringLiteral("Annual Examination"), false, QStringLiteral("D")},
+                {QStringLiteral("at.rpt"), {}, QStringLiteral("Attendance Report - July, 2016"), false, QStringLiteral("DA")},
+                {QStringLiteral("at0.rpt"), {}, QStringLiteral("Attendance Shortage (Below 75%) - July, 2016"), false,
+                 QStringLiteral("D")},
+                {QStringLiteral("maa.rpt"), QStringLiteral("Reports/maa.rpt"), QStringLiteral("Attendance Statement"), true,
+                 QStringLiteral("D")}};
+    }
+
     void emptyWorkTables() {
         for (const char* table : {"tmprp1", "tmprp2", "tmprp3"})
             app_.gCn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
@@ -239,6 +260,18 @@ protected:
         insert(QStringLiteral("tmprp1"), QStringList{"RF", "NO", "NM", "AN", "TN", "DO"} + numbered("F", 1, 16),
                QVariantList{1, no, name, father, QStringLiteral("B,General"), kRegisterNumber} +
                    repeated(QStringLiteral("100"), 16));
+    }
+
+    // The selection list of the admission year, its students selected on their marks.
+    report::PageModel selectionList() {
+        db::Database& db = *app_.gCn;
+        db.exec(QStringLiteral("UPDATE MSSysInfo SET F24 = 0 WHERE ID = 1"));
+        db.exec(QStringLiteral("UPDATE Schemes SET Intake = 5"));
+        db.exec(QStringLiteral("UPDATE Students SET MO = 480, MM = 600, AdmType = 0"));
+        admission::BuildSelectionList(app_);
+        auto w = window();
+        w->MyReport(QStringLiteral("SelectionList.rpt"), QString());
+        return w->pages();
     }
 
     // The attendance statement's template lies in the folder "Reports" of the program folder.

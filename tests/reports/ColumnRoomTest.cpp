@@ -3,7 +3,6 @@
 // (long values wrap onto more lines of a growing row or block) and no two texts overlapping.
 #include "ColumnRoom.h"
 
-#include "admission/SelectionList.h"
 #include "classlists/KeyListReports.h"
 #include "exams/HallTickets.h"
 #include "records/StudentReports.h"
@@ -69,14 +68,7 @@ TEST_F(ColumnRoomTest, KeyListsAndTheStudentSheetShowTheLongestValuesWhole) {
 
 // The selection list of the admission year: the names of the candidates.
 TEST_F(ColumnRoomTest, TheSelectionListShowsTheLongestValuesWhole) {
-    db::Database& db = *app_.gCn;
-    db.exec(QStringLiteral("UPDATE MSSysInfo SET F24 = 0 WHERE ID = 1"));
-    db.exec(QStringLiteral("UPDATE Schemes SET Intake = 5"));
-    db.exec(QStringLiteral("UPDATE Students SET MO = 480, MM = 600, AdmType = 0"));
-    admission::BuildSelectionList(app_);
-    auto w = window();
-    w->MyReport(QStringLiteral("SelectionList.rpt"), QString());
-    expectWholeTexts(w->pages(), {kStudentName});
+    expectWholeTexts(selectionList(), {kStudentName});
 }
 
 // Hall tickets, one block a student: name, register and admission numbers.

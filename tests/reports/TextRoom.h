@@ -13,6 +13,9 @@
 
 namespace text_room {
 
+// The resolutions the checks lay texts out at: the screen, printers, and the PDF writer.
+inline constexpr double kDpis[] = {96, 300, 600};
+
 inline QFont fontOf(const report::PageItem& item) {
     QFont font(item.family);
     font.setPointSizeF(item.pointSize);
@@ -24,9 +27,7 @@ inline QFont fontOf(const report::PageItem& item) {
 // The size, in millimetres, of the item's lines as they stand (broken only where its text breaks)
 // on a device of the resolution.
 inline QSizeF linesSize(const report::PageItem& item, double dpi) {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QImage device = report::MeasuringDevice(dpi);
     const QFontMetricsF fm(fontOf(item), &device);
     const QStringList lines = QString(item.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     double width = 0;
@@ -65,7 +66,7 @@ inline QStringList faults(const report::PageModel& pages) {
     for (int p = 0; p < pages.pages.size(); ++p)
         for (const report::PageItem& item : pages.pages[p].items) {
             if (item.kind != report::PageItem::Kind::Text || item.text.trimmed().isEmpty()) continue;
-            for (const double dpi : {96.0, 300.0, 600.0}) {
+            for (const double dpi : kDpis) {
                 const QSizeF used = textSize(item, dpi);
                 if (used.width() > item.rect.width() + 0.05 || used.height() > item.rect.height() + 0.05)
                     found << QStringLiteral("page %1 %2.%3 \"%4\" at %5 dpi: %6 x %7 mm in %8 x %9 mm")

@@ -4,7 +4,6 @@
 // list, card or report with a block or page per student keeps the block at its template height.
 #include "ColumnRoom.h"
 
-#include "admission/SelectionList.h"
 #include "classlists/KeyListReports.h"
 #include "exams/HallTickets.h"
 #include "fees/FeeReceipts.h"
@@ -61,13 +60,7 @@ TEST_F(TypicalRowTest, RowsOfTypicalValuesTakeAtMostTwoLines) {
     }
     {
         SCOPED_TRACE("selection list");
-        app_.gCn->exec(QStringLiteral("UPDATE MSSysInfo SET F24 = 0 WHERE ID = 1"));
-        app_.gCn->exec(QStringLiteral("UPDATE Schemes SET Intake = 5"));
-        app_.gCn->exec(QStringLiteral("UPDATE Students SET MO = 480, MM = 600, AdmType = 0"));
-        admission::BuildSelectionList(app_);
-        auto w = window();
-        w->MyReport(QStringLiteral("SelectionList.rpt"), QString());
-        expectRowsWithinTwoLines(w->pages(), QStringLiteral("D"), {kTypicalName});
+        expectRowsWithinTwoLines(selectionList(), QStringLiteral("D"), {kTypicalName});
     }
     const QString kannada = kKannadaName.left(30);
     for (const auto& [file, english] : resultSheets()) {
@@ -77,29 +70,14 @@ TEST_F(TypicalRowTest, RowsOfTypicalValuesTakeAtMostTwoLines) {
         insertStudent(1, english ? kTypicalName : kannada, kTypicalFather);
         expectRowsWithinTwoLines(layOut(file), QStringLiteral("D"), {english ? kTypicalName : kannada});
     }
-    const struct {
-        const char* file;
-        const char* title;
-        const char* rows;
-    } marks[] = {{"mr.rpt", "Annual Examination", "D"},
-                 {"mat.rpt", "Annual Examination", "D"},
-                 {"at.rpt", "Annual Examination", "D"},
-                 {"at.rpt", "Attendance Report - July, 2016", "DA"},
-                 {"at0.rpt", "Attendance Shortage (Below 75%) - July, 2016", "D"}};
-    for (const auto& m : marks) {
-        SCOPED_TRACE(std::string(m.file) + " " + m.title);
+    installAttendanceStatement();
+    for (const WorkTableList& l : marksAndAttendanceLists()) {
+        SCOPED_TRACE((l.file + u' ' + l.title).toStdString());
         emptyWorkTables();
-        insertHeader(QStringLiteral("tmprp2"), QString::fromLatin1(m.title));
-        insertStudent(1, kTypicalName, kTypicalFather);
-        expectRowsWithinTwoLines(layOut(QString::fromLatin1(m.file)), QString::fromLatin1(m.rows), {kTypicalName});
-    }
-    {
-        SCOPED_TRACE("attendance statement");
-        installAttendanceStatement();
-        emptyWorkTables();
-        insertHeader(QStringLiteral("tmprp2"), QStringLiteral("Attendance Statement (2012-13)"));
-        insertStudent(1, kannada, kTypicalFather);
-        expectRowsWithinTwoLines(layOut(QStringLiteral("maa.rpt"), QStringLiteral("Reports/maa.rpt")), QStringLiteral("D"), {kannada});
+        insertHeader(QStringLiteral("tmprp2"), l.title);
+        const QString name = l.kannada ? kannada : kTypicalName;
+        insertStudent(1, name, kTypicalFather);
+        expectRowsWithinTwoLines(layOut(l.file, l.path), l.rows, {name});
     }
     UpgradeDatabase(*app_.gCn);
     insert(QStringLiteral("feereciept"), {"studentid", "recieptno", "recieptdate", "recieptlabel", "amount", "accyear", "status"},

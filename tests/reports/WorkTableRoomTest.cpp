@@ -37,28 +37,16 @@ TEST_F(WorkTableRoomTest, ResultSheetsShowTheLongestNamesAndRegisterNumbersWhole
 // The marks lists (exam-wise with practicals apart and added in, subject-wise) and the attendance
 // lists of all subjects, of one subject, and the monthly statement.
 TEST_F(WorkTableRoomTest, MarksAndAttendanceListsShowTheLongestNamesWhole) {
-    const struct {
-        const char* file;
-        const char* path;
-        const char* title;
-        bool kannada;
-        const char* rows;  // the section of the student rows
-    } lists[] = {{"mr.rpt", nullptr, "Annual Examination", false, "D"},
-                 {"mat.rpt", nullptr, "Annual Examination", false, "D"},
-                 {"at.rpt", nullptr, "Annual Examination", false, "D"},
-                 {"at.rpt", nullptr, "Attendance Report - July, 2016", false, "DA"},
-                 {"at0.rpt", nullptr, "Attendance Shortage (Below 75%) - July, 2016", false, "D"},
-                 {"maa.rpt", "Reports/maa.rpt", "Attendance Statement", true, "D"}};
-    for (const auto& l : lists) {
-        SCOPED_TRACE(std::string(l.file) + " " + l.title);
+    for (const WorkTableList& l : marksAndAttendanceLists()) {
+        SCOPED_TRACE((l.file + u' ' + l.title).toStdString());
         emptyWorkTables();
-        insertHeader(QStringLiteral("tmprp2"), QString::fromLatin1(l.title));
+        insertHeader(QStringLiteral("tmprp2"), l.title);
         const QString name = l.kannada ? kKannadaName : kStudentName;
         insertStudent(1, name, kFatherName);
         insertStudent(2, QStringLiteral("ANAND"), QStringLiteral("KUMAR"));
-        const report::PageModel pages = layOut(QString::fromLatin1(l.file), l.path ? QString::fromLatin1(l.path) : QString());
+        const report::PageModel pages = layOut(l.file, l.path);
         expectWholeTexts(pages, {name});
-        expectNone(shortRules(pages, QString::fromLatin1(l.rows)));
+        expectNone(shortRules(pages, l.rows));
     }
 }
 

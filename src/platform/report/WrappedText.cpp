@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QImage>
 #include <QPainter>
 
 #include <array>
@@ -23,13 +22,6 @@ constexpr char16_t kAdvancesEnd = 0x300;
 // by a little: a line is taken as fitting by its advances only where they leave this much room.
 constexpr double kAdvanceRoom = 1.02;
 
-QImage deviceOf(double dpi) {
-    QImage device(1, 1, QImage::Format_RGB32);
-    device.setDotsPerMeterX(qRound(dpi / 0.0254));
-    device.setDotsPerMeterY(qRound(dpi / 0.0254));
-    return device;
-}
-
 // The size, in millimetres, of the text wrapped within the width on the painter's device.
 QSizeF sizeOn(QPainter& painter, double dpi, const QString& text, double widthMm, Qt::Alignment align) {
     const QRectF box(0, 0, widthMm * dpi / kMmPerInch, 1e7);
@@ -39,6 +31,13 @@ QSizeF sizeOn(QPainter& painter, double dpi, const QString& text, double widthMm
 
 }  // namespace
 
+QImage MeasuringDevice(double dpi) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return device;
+}
+
 QTextOption WrappedTextOption(Qt::Alignment align) {
     QTextOption option(align);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -47,7 +46,7 @@ QTextOption WrappedTextOption(Qt::Alignment align) {
 
 QSizeF WrappedTextSize(const QFont& font, const QString& text, double widthMm, Qt::Alignment align, double dpi) {
     // Measured through a painter, as the painter lays the text out when it draws it.
-    QImage device = deviceOf(dpi);
+    QImage device = MeasuringDevice(dpi);
     QPainter painter(&device);
     painter.setFont(font);
     return sizeOn(painter, dpi, text, widthMm, align);
@@ -73,7 +72,7 @@ struct TextMeasure::Impl {
         friend size_t qHash(const TextKey& k, size_t seed = 0) { return qHashMulti(seed, k.font, k.text, k.widthMm); }
     };
     struct Device {
-        explicit Device(double d) : dpi(d), image(deviceOf(d)), painter(&image) {}
+        explicit Device(double d) : dpi(d), image(MeasuringDevice(d)), painter(&image) {}
         double dpi;
         QImage image;
         QPainter painter;

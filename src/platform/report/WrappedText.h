@@ -4,6 +4,7 @@
 // instead of running out of its box. The layout measures and the painter draws with the same rule.
 
 #include <QFont>
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QTextOption>
@@ -13,6 +14,10 @@
 namespace report {
 
 QTextOption WrappedTextOption(Qt::Alignment align);
+
+// An image of one pixel with the resolution, for measuring text as a device of that resolution
+// lays it out (through a painter or font metrics on it).
+QImage MeasuringDevice(double dpi);
 
 // The size, in millimetres, that the text takes when wrapped within the width (millimetres), as
 // a device of the resolution lays it out.

@@ -253,7 +253,9 @@ TEST_F(EngineTest, TheColumnRulesOfAGrownRowReachItsBottom) {
             EXPECT_DOUBLE_EQ(row[QString::fromLatin1(rule)].second, bottom) << rule;
         }
         EXPECT_NEAR(row[QStringLiteral("Tick")].second - row[QStringLiteral("Tick")].first, 3.0, 1e-9);
-        if (r > 0) EXPECT_DOUBLE_EQ(top, grown[r - 1][QStringLiteral("Bottom")].first);
+        if (r > 0) {
+            EXPECT_DOUBLE_EQ(top, grown[r - 1][QStringLiteral("Bottom")].first);
+        }
     }
 }
 
