@@ -5,7 +5,8 @@
 //
 // Each lock is a system lock (flock) on its file, taken once per run and held on a descriptor
 // kept open for the whole run: the system drops it when the program ends, however it ends. What
-// a lock file holds is never looked at, and the file stays in place between runs.
+// a lock file holds is never looked at, and the file stays in place between runs. A link in a
+// lock file's place is never followed; the folder itself is locked instead.
 
 #include <QString>
 
@@ -26,6 +27,8 @@ public:
 
 private:
     QString runtimeFolder_;
+    // No runtime folder is set: the lock lies in the temporary folder all users share.
+    bool runtimeFolderShared_ = false;
     int lock_ = -1;
     int dataLock_ = -1;
 };
