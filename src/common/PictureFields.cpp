@@ -5,6 +5,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/ui/Prompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -17,7 +18,8 @@ bool isIdentifier(const QString& name) {
 
 }  // namespace
 
-qint32 SaveFieldToFile(const AppState& app, const db::RecordSet& rs, const QString& field, QString& name) {
+qint32 SaveFieldToFile(const AppState& app, const db::RecordSet& rs, const QString& field, QString& name,
+                       QString* failure) {
     name = app.gDataFolder + u'/' + name;
     if (QFile::exists(name)) {
         QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::WriteOwner);
@@ -28,13 +30,20 @@ qint32 SaveFieldToFile(const AppState& app, const db::RecordSet& rs, const QStri
         name.clear();
         return 0;
     }
+    // Unbuffered, so that a full disk refuses the bytes at the write rather than unseen at the
+    // close; the close is checked all the same.
     QFile out(name);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-        out.remove();
-        name.clear();
-        return 0;
-    }
+    bool whole = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && out.write(bytes) == bytes.size();
+    QString reason = out.errorString();
+    // A picture that is not whole is no picture: the file is left empty, never short.
+    if (!whole && out.isOpen()) out.resize(0);
     out.close();
+    if (whole && out.error() != QFileDevice::NoError) {
+        whole = false;
+        reason = out.errorString();
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.close();
+    }
+    if (!whole && failure) *failure = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(name), reason);
     return static_cast<qint32>(bytes.size());
 }
 

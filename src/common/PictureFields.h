@@ -10,9 +10,12 @@ class RecordSet;
 }  // namespace db
 
 // Writes the bytes of the named column of the current row into <data folder>/<name>, replacing
-// an existing file (read-only or not). On return name holds the full path written, or is empty
-// when the column held no bytes (then no file is left). Returns the column's size in bytes.
-qint32 SaveFieldToFile(const AppState& app, const db::RecordSet& rs, const QString& field, QString& name);
+// an existing file (read-only or not). On return name holds the full path of the file, or is
+// empty when the column held no bytes (then no file is left). Returns the column's size in bytes.
+// Bytes that cannot be written whole (the file cannot be made, the disk is full) leave the file
+// empty, never short, and the reason in failure.
+qint32 SaveFieldToFile(const AppState& app, const db::RecordSet& rs, const QString& field, QString& name,
+                       QString* failure = nullptr);
 
 // The largest picture a picture column takes.
 inline constexpr qint64 kMaxPictureBytes = 160000;

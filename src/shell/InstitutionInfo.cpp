@@ -39,15 +39,16 @@ void LoadInstitutionDetails(AppState& app) {
     app.gCollegePin = plain(app, 16);
 }
 
-bool LoadInstitutionInfo(AppState& app) {
+bool LoadInstitutionInfo(AppState& app, QString& pictureFailure) {
     UpgradeDatabase(app.db());
     qint32 logoSize = 0;
+    QString donarFailure, logoFailure;
     try {
         LoadInstitutionDetails(app);
         QString donar = QStringLiteral("DONAR.JPG");
-        SaveFieldToFile(app, app.gRs, QStringLiteral("F22"), donar);
+        SaveFieldToFile(app, app.gRs, QStringLiteral("F22"), donar, &donarFailure);
         QString logo = QStringLiteral("LOGO.JPG");
-        logoSize = SaveFieldToFile(app, app.gRs, QStringLiteral("F21"), logo);
+        logoSize = SaveFieldToFile(app, app.gRs, QStringLiteral("F21"), logo, &logoFailure);
     } catch (const db::Error&) {
         logoSize = 0;
     }
@@ -56,6 +57,9 @@ bool LoadInstitutionInfo(AppState& app) {
                    ui::Icon::Critical, QStringLiteral("Error"));
         return false;
     }
+    // A picture the row holds that could not be written is the start's to report, at its end.
+    for (const QString& failure : {donarFailure, logoFailure})
+        if (!failure.isEmpty()) pictureFailure = failure;
     return true;
 }
 

@@ -11,8 +11,10 @@ class RecordSet;
 }  // namespace db
 
 // Upgrades the schema, loads the details and writes LOGO.JPG and DONAR.JPG into the data folder.
-// False when the row holds no logo: the message has been shown and the program must end.
-bool LoadInstitutionInfo(AppState& app);
+// False when the row holds no logo: the message has been shown and the program must end. A
+// picture the row holds that cannot be written whole (a full disk) does not end the start: its
+// reason is given in pictureFailure (left as it was when both are written).
+bool LoadInstitutionInfo(AppState& app, QString& pictureFailure);
 
 // Reads the MSSysInfo row into gRs and sets the institution's shared values (no pictures).
 void LoadInstitutionDetails(AppState& app);

@@ -167,7 +167,7 @@ StartUpResult StartUp(AppState& app, const StartUpHooks& hooks) {
 
     // 13.–14. The institution: schema upgrade, details, pictures.
     app.gCipherKey = CipherKeyFromSettings();
-    if (!LoadInstitutionInfo(app)) {
+    if (!LoadInstitutionInfo(app, pendingFailure)) {
         CloseDatabase(app);
         return StartUpResult::Ended;
     }

@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -81,8 +87,27 @@ protected:
         return db::Database::open(pua(), settings::kTemplateKey.toUtf8());
     }
 
+    // The program's own sign-in (as ADMIN) and main window in place of the stand-ins; the number
+    // of messages shown before the main window is kept.
+    void useTheProgramsSignInAndMainWindow() {
+        hooks_.signIn = [this] {
+            const SignInResult admin =
+                CheckSignIn(app_.db(), QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), app_.gCipherKey);
+            app_.gUserId = admin.id;
+            app_.gUserLogin = admin.login;
+            app_.gUserName = admin.name;
+            app_.gUserRights = admin.rights;
+            return admin.outcome == SignInOutcome::SignedIn;
+        };
+        hooks_.showMainWindow = [this](const QString& title) {
+            promptsBeforeMainWindow_ = prompts_.shown().size();
+            return ShowMainWindow(app_, title);
+        };
+    }
+
     TempFolders folders_;
     ScriptedPrompter prompts_;
+    qsizetype promptsBeforeMainWindow_ = 0;
     StartUpHooks hooks_;
     AppState app_;
     int restoreShown_ = 0, wizardShown_ = 0, signInShown_ = 0, slept_ = -1;
@@ -321,6 +346,137 @@ TEST_F(StartUpTest, ASecondCopyLeavesTheRunningCopysDatabaseAndLogAlone) {
               QStringLiteral("still in the log"));
 }
 
+// A picture of the given size that loads: a small PNG, padded after its end.
+QByteArray pictureOfSize(qsizetype size, QColor colour) {
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    picture.save(&buffer, "PNG");
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return bytes;
+}
+
+// Pictures of the college's row that cannot be written whole, over an older LOGO.JPG: the start
+// goes on, its check is shown after the main window, and no picture file is left short. A full
+// disk whose pictures fit still writes them whole and shows nothing. The message of the day has no
+// flag to save here, so the check can only come from the pictures. The next start with room
+// writes both whole.
+TEST_F(StartUpTest, PicturesThatCannotBeWrittenWholeAreReportedAfterTheMainWindow) {
+    const QByteArray large[] = {pictureOfSize(45640, Qt::blue), pictureOfSize(31216, Qt::red)};
+    const QByteArray small[] = {pictureOfSize(150, Qt::blue), pictureOfSize(120, Qt::red)};
+    const QByteArray olderLogo = pictureOfSize(5403, Qt::green);
+    for (const QByteArray& picture : {large[0], small[1], olderLogo}) ASSERT_FALSE(QImage::fromData(picture).isNull());
+    const QString logoFailed = QStringLiteral("Failed to load College Logo ! Please retry to update from settings");
+    const QString check = QStringLiteral("<#7503>Error in system initialisation\r\nSystem files are missing");
+
+    const struct {
+        const char* name;
+        rlim_t limit;  // how far a file may grow
+        const QByteArray* pictures;
+        const char* folderNamed;  // a folder holding a file, in a picture's place
+        const char* files;        // LOGO.JPG and DONAR.JPG after the start
+        QStringList messages;     // shown after the main window
+    } cases[] = {
+        {"a full disk, pictures larger than the write buffer", 512, large, nullptr, "empty empty", {logoFailed, check}},
+        {"36 KiB free: the logo does not fit, the second picture does", 36 * 1024, large, nullptr, "empty whole",
+         {logoFailed, check}},
+        {"no room, small pictures", 0, small, nullptr, "empty empty", {logoFailed, check}},
+        {"a full disk, pictures that fit", 512, small, nullptr, "whole whole", {}},
+        {"room, a folder named LOGO.JPG", RLIM_INFINITY, small, "LOGO.JPG", "folder whole", {logoFailed, check}},
+        {"room, a folder named DONAR.JPG", RLIM_INFINITY, small, "DONAR.JPG", "whole folder", {logoFailed, check}},
+    };
+    {
+        auto cn = installed();
+        cn->exec(QStringLiteral("UPDATE MSSysInfo SET schcd='PU123', F02=? WHERE ID=1"),
+                 {*EncipherToBytes(QStringLiteral("GOVT PU COLLEGE"), CipherKeyFromSettings())});
+        cn->exec(QStringLiteral("DELETE FROM message"));
+    }
+    useTheProgramsSignInAndMainWindow();
+    int quits = 0;
+    mdiMain::setQuitHandler([&quits] { ++quits; });
+    const QString data = folders_.dataFolder();
+    const auto fileState = [&](const char* name, const QByteArray& picture) {
+        const QFileInfo file(data + u'/' + QLatin1String(name));
+        if (file.isDir()) return QStringLiteral("folder");
+        if (!file.exists()) return QStringLiteral("missing");
+        QFile in(file.filePath());
+        if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("unreadable");
+        const QByteArray bytes = in.readAll();
+        return bytes == picture ? QStringLiteral("whole") : bytes.isEmpty() ? QStringLiteral("empty")
+                                                                            : QStringLiteral("%1 bytes").arg(bytes.size());
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto cn = db::Database::open(pua(), settings::kTemplateKey.toUtf8());
+            cn->exec(QStringLiteral("UPDATE MSSysInfo SET F21=?, F22=? WHERE ID=1"), {c.pictures[0], c.pictures[1]});
+        }
+        for (const char* name : {"LOGO.JPG", "DONAR.JPG"}) QDir(data + u'/' + QLatin1String(name)).removeRecursively();
+        QFile::remove(data + QStringLiteral("/DONAR.JPG"));
+        QFile older(data + QStringLiteral("/LOGO.JPG"));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        older.write(olderLogo);
+        older.close();
+        if (c.folderNamed) {
+            const QString folder = data + u'/' + QLatin1String(c.folderNamed);
+            QFile::remove(folder);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile inside(folder + QStringLiteral("/kept"));
+            ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+        }
+
+        const QString child = InChildWithFileSizeLimit(c.limit, [&] {
+            const StartUpResult result = run();
+            QCoreApplication::processEvents();
+            QStringList before, after;
+            for (qsizetype i = 0; i < prompts_.shown().size(); ++i) {
+                const Shown& p = prompts_.shown()[i];
+                (i < promptsBeforeMainWindow_ ? before : after)
+                    << QStringLiteral("%1 (%2, %3)").arg(p.text, p.title).arg(int(p.icon));
+            }
+            const QString seen =
+                QStringLiteral("%1, main window %2, quits %3\nbefore it: %4\nafter it: %5")
+                    .arg(result == StartUpResult::Running ? "running" : "ended",
+                         mdiMain::instance() && mdiMain::instance()->isVisible() ? "shown" : "not shown")
+                    .arg(quits)
+                    .arg(before.join(QStringLiteral(" | ")), after.join(QStringLiteral(" | ")));
+            delete mdiMain::instance();
+            CloseDatabase(app_);
+            return seen;
+        });
+        QStringList expected;
+        for (const QString& text : c.messages)
+            expected << QStringLiteral("%1 (%2, %3)")
+                            .arg(text, text == check ? QStringLiteral("Error") : QStringLiteral("Error loading Logo"))
+                            .arg(int(text == check ? ui::Icon::Critical : ui::Icon::Information));
+        EXPECT_EQ(child.toStdString(),
+                  QStringLiteral("running, main window shown, quits 0\nbefore it: \nafter it: %1")
+                      .arg(expected.join(QStringLiteral(" | ")))
+                      .toStdString());
+        EXPECT_EQ(fileState("LOGO.JPG", c.pictures[0]) + u' ' + fileState("DONAR.JPG", c.pictures[1]),
+                  QLatin1String(c.files));
+
+        // With room, and the folder gone, the next start writes both whole and says nothing. (In a
+        // child too: a process that has drawn a picture cannot fork another that draws.)
+        if (c.folderNamed) QDir(data + u'/' + QLatin1String(c.folderNamed)).removeRecursively();
+        const QString next = InChildWithFileSizeLimit(RLIM_INFINITY, [&] {
+            prompts_.clear();
+            const StartUpResult result = run();
+            const QString seen = QStringLiteral("%1: %2").arg(result == StartUpResult::Running ? "running" : "ended",
+                                                             prompts_.messageTexts().join(QStringLiteral(" | ")));
+            delete mdiMain::instance();
+            CloseDatabase(app_);
+            return seen;
+        });
+        EXPECT_EQ(next.toStdString(), "running: ");
+        EXPECT_EQ(fileState("LOGO.JPG", c.pictures[0]) + u' ' + fileState("DONAR.JPG", c.pictures[1]),
+                  QStringLiteral("whole whole"));
+    }
+    mdiMain::setQuitHandler(nullptr);
+}
+
 // A full disk, where the write-ahead log's index cannot be made: the college opens for this run,
 // the main window shows with its menus and the message of the day as on a good disk, the flag
 // that marks the message shown cannot be saved and is reported by the start-up's last check, the
@@ -341,17 +497,9 @@ TEST_F(StartUpTest, AFullDiskOpensTheCollegeForReadingAndRefusesWrites) {
     }
     ASSERT_FALSE(QFileInfo::exists(pua() + QStringLiteral("-shm")));
 
-    hooks_.signIn = [this] {
-        const SignInResult admin = CheckSignIn(app_.db(), QStringLiteral("ADMIN"), QStringLiteral("ADMIN"), app_.gCipherKey);
-        app_.gUserId = admin.id;
-        app_.gUserLogin = admin.login;
-        app_.gUserName = admin.name;
-        app_.gUserRights = admin.rights;
-        return admin.outcome == SignInOutcome::SignedIn;
-    };
+    useTheProgramsSignInAndMainWindow();
     int quits = 0;
     mdiMain::setQuitHandler([&quits] { ++quits; });
-    hooks_.showMainWindow = [this](const QString& title) { return ShowMainWindow(app_, title); };
     // The main window as it stands: shown maximised, the message drawn, each menu item on or off.
     const auto mainWindow = [] {
         mdiMain* window = mdiMain::instance();
@@ -635,6 +783,118 @@ TEST_F(StartUpTest, ALockFileOfNoRunningCopyIsNoCopy) {
             QFile::remove(lock.fileName());
         }
     }
+}
+
+// A link in a lock file's place, dangling or to a file outside, in the data folder or the runtime
+// folder: the program starts, makes and writes nothing through the link, and still refuses a second
+// copy on the same data folder, of its own log-in and of another.
+TEST_F(StartUpTest, ALinkInALockFilesPlaceIsNotFollowed) {
+    QTemporaryDir outside;
+    const QString missing = outside.path() + QStringLiteral("/made-through-the-link");
+    const QString existing = outside.path() + QStringLiteral("/kept");
+    const QByteArray kept = "the user's own file\n";
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    QFile::setPermissions(existing, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QDateTime keptTime = QFileInfo(existing).lastModified();
+    const auto outsideNow = [&] {
+        QStringList files = QDir(outside.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QFile file(existing);
+        files << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("unreadable"));
+        files << QString::number(QFileInfo(existing).permissions(), 16)
+              << QString::number(QFileInfo(existing).lastModified() == keptTime);
+        return files.join(u'|').toStdString();
+    };
+    const std::string untouched = outsideNow();
+    QDir().mkpath(folders_.dataFolder());
+
+    for (const QString& folder : {folders_.dataFolder(), folders_.runtimeFolder()}) {
+        for (const QString& target : {missing, existing}) {
+            SCOPED_TRACE(folder.toStdString() + " -> " + target.toStdString());
+            const QString lock = folder + QStringLiteral("/tarneva-pu.lock");
+            QFile::remove(lock);
+            ASSERT_TRUE(QFile::link(target, lock));
+
+            auto first = std::make_unique<SingleInstance>();
+            AppState app;
+            prompts_.clear();
+            ASSERT_EQ(StartCopy(*first, app, hooks_), StartUpResult::Running);
+            EXPECT_FALSE(prompts_.messageTexts().contains(QStringLiteral("Already running")));
+            EXPECT_EQ(outsideNow(), untouched);
+            EXPECT_EQ(QFileInfo(lock).symLinkTarget(), target);
+
+            // A second copy of the same log-in, and one of another (a runtime folder of its own).
+            QTemporaryDir otherRuntime;
+            for (const bool otherLogIn : {false, true}) {
+                const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+                if (otherLogIn) qputenv("XDG_RUNTIME_DIR", otherRuntime.path().toUtf8());
+                SingleInstance second;
+                qputenv("XDG_RUNTIME_DIR", runtime);
+                AppState secondApp;
+                prompts_.clear();
+                EXPECT_EQ(StartCopy(second, secondApp, hooks_), StartUpResult::Ended) << "another log-in: " << otherLogIn;
+                EXPECT_EQ(prompts_.messageTexts(), QStringList{QStringLiteral("Already running")});
+            }
+            EXPECT_EQ(outsideNow(), untouched);
+
+            // Once the first has ended, the next starts.
+            CloseDatabase(app);
+            first.reset();
+            SingleInstance next;
+            AppState nextApp;
+            EXPECT_EQ(StartCopy(next, nextApp, hooks_), StartUpResult::Running);
+            CloseDatabase(nextApp);
+            QFile::remove(lock);
+        }
+    }
+}
+
+// Copies started at the same moment on one data folder whose lock file is a link: exactly one takes it.
+TEST_F(StartUpTest, CopiesStartingTogetherOverALinkTakeTheLockOnce) {
+    QDir().mkpath(folders_.dataFolder());
+    ASSERT_TRUE(QFile::link(folders_.root() + QStringLiteral("/nowhere"),
+                            folders_.dataFolder() + QStringLiteral("/tarneva-pu.lock")));
+    constexpr int kCopies = 6;
+    // start: one byte for each copy at once; hold: never written, its end closed when all have tried.
+    int start[2], hold[2], results[2];
+    ASSERT_EQ(::pipe(start), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    ASSERT_EQ(::pipe(results), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kCopies; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(start[1]);
+            ::close(hold[1]);
+            ::close(results[0]);
+            char c;
+            if (::read(start[0], &c, 1) != 1) ::_exit(1);
+            SingleInstance copy;
+            const char taken = copy.anotherCopyOnDataFolder(folders_.dataFolder()) ? 'r' : 't';
+            if (::write(results[1], &taken, 1) != 1) ::_exit(1);
+            (void)::read(hold[0], &c, 1);
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(hold[0]);
+    ::close(results[1]);
+    const QByteArray all(kCopies, 'g');
+    ASSERT_EQ(::write(start[1], all.constData(), kCopies), kCopies);
+    QByteArray answers;
+    char c;
+    while (answers.size() < kCopies && ::read(results[0], &c, 1) == 1) answers.append(c);
+    ::close(start[1]);
+    ::close(hold[1]);
+    ::close(results[0]);
+    for (const pid_t child : children) ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(answers.count('t'), 1) << answers.toStdString();
+    EXPECT_EQ(answers.count('r'), kCopies - 1) << answers.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folders_.root() + QStringLiteral("/nowhere")));
 }
 
 // On a full disk a running copy refuses the next, also one of another log-in (a runtime folder of

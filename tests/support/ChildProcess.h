@@ -1,6 +1,10 @@
 #pragma once
 // Work run in a forked child process under a condition the test process itself must not live
 // under: a full disk, files that cannot be written. What the work returns comes back as text.
+//
+// Fork before the test process itself draws a scaled picture (a main window's background): Qt's
+// picture threads of the parent do not exist in the child, and a child that draws waits for them
+// for ever. Draw in the children only, or after the last child.
 
 #include <QString>
 
