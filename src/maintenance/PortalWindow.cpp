@@ -4,12 +4,14 @@
 #include "common/ShellOpen.h"
 #include "maintenance/PortalForm.h"
 #include "platform/db/Database.h"
+#include "platform/ui/OpenGLDrawing.h"
 #include "platform/ui/Prompts.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPluginLoader>
 #include <QStringList>
 #include <QWidget>
@@ -53,6 +55,14 @@ private:
     AppState& app_;
 };
 
+// Why the window's page cannot be shown here, or nothing. The page draws with OpenGL: on a
+// display where widgets cannot, the first painting of the window ends the program inside Qt.
+// The offscreen platform draws the page without.
+std::optional<QString> pageCannotBeShown() {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || ui::widgetsDrawWithOpenGL()) return std::nullopt;
+    return QStringLiteral("The page cannot be shown on this display: OpenGL is missing.");
+}
+
 // The factory of the plugin, loaded once and kept for the rest of the run; nullptr (with the
 // reason) when no candidate loads.
 PortalWindowFactory* portalFactory(QString* reason) {
@@ -86,11 +96,18 @@ PortalWindowFactory* portalFactory(QString* reason) {
 void SetPortalPluginFolder(const QString& folder) { extraPluginFolder() = folder; }
 
 QWidget* MakeSyncInfoWindow(AppState& app, QWidget* parent) {
+    const auto cannotBeOpened = [parent](const QString& reason) {
+        ui::critical(QStringLiteral("The window Upload Student info to Govt Server cannot be opened:\n") + reason,
+                     ui::kAppTitle, parent);
+    };
+    if (const std::optional<QString> refusal = pageCannotBeShown()) {
+        cannotBeOpened(*refusal);
+        return nullptr;
+    }
     QString reason;
     PortalWindowFactory* factory = portalFactory(&reason);
     if (!factory) {
-        ui::critical(QStringLiteral("The window Upload Student info to Govt Server cannot be opened:\n") + reason,
-                     ui::kAppTitle, parent);
+        cannotBeOpened(reason);
         return nullptr;
     }
     return factory->makeWindow(std::make_unique<AppPortalHost>(app), parent);

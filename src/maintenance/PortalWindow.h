@@ -48,6 +48,7 @@ inline constexpr const char* PortalPluginFile = "libtarneva_portal.so";
 // Another folder to look in for the plugin (the build's program folder, for the tests).
 void SetPortalPluginFolder(const QString& folder);
 
-// The window, made by the plugin (loaded at the first call). When the plugin cannot be loaded the
-// reason is shown and nothing is made (nullptr).
+// The window, made by the plugin (loaded at the first call). When the plugin cannot be loaded, or
+// on a display where widgets cannot draw with OpenGL (which the page needs), the reason is shown
+// and nothing is made (nullptr).
 QWidget* MakeSyncInfoWindow(AppState& app, QWidget* parent);

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/AppPaths.h"
 #include "platform/runtime/VbRuntime.h"
+#include "platform/ui/OpenGLDrawing.h"
 #include "platform/ui/Prompts.h"
 #include "common/AppState.h"
 #include "common/DatabaseStep.h"
@@ -34,7 +35,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -93,14 +93,6 @@ void setControlVisible(QWidget* window, const char* name, bool on) {
     if (auto* c = control<QWidget>(window, name)) c->setVisible(on);
 }
 
-// Whether widgets can draw with OpenGL here: the OpenGL context shared with the web engine, made
-// at start, could be made, and the platform is not the offscreen one, which makes such a context
-// through an X display where there is one yet cannot compose widgets with it.
-bool widgetsDrawWithOpenGL() {
-    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
-    return shared && shared->isValid() && QGuiApplication::platformName() != QLatin1String("offscreen");
-}
-
 }  // namespace
 
 mdiMain* mdiMain::instance() { return theMainWindow.data(); }
@@ -126,7 +118,7 @@ mdiMain::mdiMain(AppState& app, QWidget* parent) : QMainWindow(parent), app_(app
     // makes it anew, which on a desktop takes it out of its maximised state and place. Where
     // widgets draw with OpenGL, a hidden OpenGL widget has the native window made for that from
     // the start.
-    if (widgetsDrawWithOpenGL()) {
+    if (ui::widgetsDrawWithOpenGL()) {
         auto* composition = new QOpenGLWidget(this);
         composition->hide();
     }

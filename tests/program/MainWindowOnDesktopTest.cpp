@@ -1,6 +1,7 @@
 // The main window on an X desktop with a window manager (CTest runs this program through
 // tests/support/on-x-desktop): opening a window inside it leaves it as it was, the portal window
-// with its web page included.
+// with its web page included; on a display where Qt can make no OpenGL context the portal
+// command refuses and the program goes on.
 
 #include "CollegeTest.h"
 #include "MainWindowHost.h"
@@ -13,10 +14,19 @@
 #include "shell/mdiMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QOpenGLContext>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -86,6 +96,88 @@ TEST_F(MainWindowOnDesktop, OpeningThePortalWindowLeavesTheMaximisedMainWindowAs
 
     EXPECT_EQ(placingOf(main), before);
     EXPECT_TRUE(portal->isVisible());
+}
+
+// The test below runs its other half in a child process of this program, where Qt can make no
+// OpenGL context (set before the child's application object exists). This names the file the
+// child writes what it saw to; without it the child's half is skipped.
+constexpr char kNoOpenGLReport[] = "TARNEVA_TEST_NO_OPENGL_REPORT";
+
+// The child's half: the program on a display without OpenGL, maximised, and System > Submit
+// Student Data given; then the windows are painted for several seconds, as the event loop would.
+TEST_F(MainWindowOnDesktop, PortalCommandOnADisplayWithoutOpenGL) {
+    const QString reportFile = qEnvironmentVariable(kNoOpenGLReport);
+    if (reportFile.isEmpty()) GTEST_SKIP() << "the child process of PortalCommandOnADisplayWithoutOpenGLSaysSoAndTheProgramGoesOn";
+
+    QJsonObject report;
+    QOpenGLContext gl;
+    report[QStringLiteral("OpenGL context made")] = gl.create();
+
+    mdiMain& main = maximisedMainWindow();
+    main.item(QStringLiteral("mnuSubmit"))->trigger();
+    settleMainWindow();
+
+    QJsonArray messages;
+    for (const testing_support::Shown& shown : prompts_.shown())
+        messages.append(QJsonObject{{QStringLiteral("text"), shown.text},
+                                    {QStringLiteral("title"), shown.title},
+                                    {QStringLiteral("critical"), shown.icon == ui::Icon::Critical}});
+    report[QStringLiteral("messages")] = messages;
+    int portalWindows = 0;
+    int webViews = 0;
+    for (const QWidget* w : QApplication::allWidgets()) {
+        portalWindows += w->objectName() == QLatin1String("frmSyncInfo");
+        webViews += qobject_cast<const QWebEngineView*>(w) != nullptr;
+    }
+    report[QStringLiteral("portal windows")] = portalWindows;
+    report[QStringLiteral("web views")] = webViews;
+
+    // Painting is where a window that needs OpenGL ends the program: the windows are painted
+    // for five seconds, and the report written after.
+    for (const QDeadlineTimer end(5000); !end.hasExpired();) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->repaint();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    report[QStringLiteral("main window maximised")] = main.isMaximized() && main.isVisible();
+
+    QFile out(reportFile);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(report).toJson());
+}
+
+TEST_F(MainWindowOnDesktop, PortalCommandOnADisplayWithoutOpenGLSaysSoAndTheProgramGoesOn) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QTemporaryDir folder;
+    const QString reportFile = folder.filePath(QStringLiteral("report.json"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    environment.insert(QLatin1String(kNoOpenGLReport), reportFile);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MainWindowOnDesktop.PortalCommandOnADisplayWithoutOpenGL")});
+    ASSERT_TRUE(child.waitForFinished(180000));
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "the child ended by signal " << child.exitCode();
+    EXPECT_EQ(child.exitCode(), 0);
+
+    QFile in(reportFile);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QJsonObject report = QJsonDocument::fromJson(in.readAll()).object();
+    const QJsonObject expected{
+        {QStringLiteral("OpenGL context made"), false},
+        {QStringLiteral("messages"),
+         QJsonArray{QJsonObject{{QStringLiteral("text"),
+                                 QStringLiteral("The window Upload Student info to Govt Server cannot be opened:\n"
+                                                "The page cannot be shown on this display: OpenGL is missing.")},
+                                {QStringLiteral("title"), ui::kAppTitle},
+                                {QStringLiteral("critical"), true}}}},
+        {QStringLiteral("portal windows"), 0},
+        {QStringLiteral("web views"), 0},
+        {QStringLiteral("main window maximised"), true}};
+    EXPECT_EQ(QJsonDocument(report).toJson().toStdString(), QJsonDocument(expected).toJson().toStdString());
 }
 
 }  // namespace
