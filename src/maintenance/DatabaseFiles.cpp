@@ -3,12 +3,12 @@
 #include "maintenance/MaintenanceError.h"
 #include "maintenance/modDBCompact.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/ReplacementFile.h"
 #include "common/AppState.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstring>
@@ -20,13 +20,12 @@ void RemoveStaleWorkFiles(const QString& dataFolder, const QString& backupFolder
                                 copy + QStringLiteral("-wal"), copy + QStringLiteral("-shm")})
         RemoveFileIfPresent(file);
     if (backupFolder.isEmpty()) return;
-    // An archive being written is a temporary file beside it: its name and six letters or digits.
-    // Only the program's own archives count (a backup's <yyyyMMddHHmm>.zip and PHOTO.zip, spelt as
-    // the backup writes them): whatever else the user keeps in the folder is left alone.
-    static const QRegularExpression unfinished(QStringLiteral("^([0-9]{12}|PHOTO)\\.zip\\.[A-Za-z0-9]{6}$"));
-    const QDir folder(backupFolder);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
-        if (unfinished.match(name).hasMatch()) RemoveFileIfPresent(folder.filePath(name));
+    // A backup writes each archive under a hidden name of the program's own before it takes the
+    // archive's place; only what a killed backup left under that name goes, for the archives a
+    // backup writes (<yyyyMMddHHmm>.zip of any moment, and PHOTO.zip). Whatever the user keeps in
+    // the folder stays, whatever its name.
+    for (const QString& file : paths::FilesLeftByKilledWrites(backupFolder, QStringLiteral("([0-9]{12}|PHOTO)\\.zip")))
+        RemoveFileIfPresent(file);
 }
 
 void CheckDatabaseFile(const QString& path, const QString& key) {

@@ -22,9 +22,10 @@ void RemoveFileIfPresent(const QString& path);
 inline constexpr const char* kCompactionCopyName = "CXVAODFJQTMFBGO";
 
 // Removes the work files a killed backup or restore left: pua.restoring, the compaction copy and
-// its journal in the data folder, and the unfinished backup archives ("<yyyyMMddHHmm>.zip.XXXXXX",
-// "PHOTO.zip.XXXXXX") in the backup folder. Throws MaintenanceError when one cannot be removed.
-void RemoveStaleWorkFiles(const QString& dataFolder, const QString& backupFolder);
+// its journal in the data folder, and, when a backup folder is given, what a killed backup left
+// there of the archives it was writing (their work files under the program's own hidden name; no
+// other file). Throws MaintenanceError when one cannot be removed.
+void RemoveStaleWorkFiles(const QString& dataFolder, const QString& backupFolder = QString());
 
 // Closes the shared connection and compacts the live database (<data folder>/pua) in its place
 // through the work file workFile, which is removed first and does not outlive the call. Throws

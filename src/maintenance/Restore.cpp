@@ -57,7 +57,8 @@ void RestoreDatabase(const QString& archivePath, const QString& password, const 
     const QString database = dataFolder + QStringLiteral("/pua");
     const QString incoming = dataFolder + QStringLiteral("/pua.restoring");
     try {
-        RemoveStaleWorkFiles(dataFolder, QFileInfo(archivePath).absolutePath());
+        // The restore writes nothing beside the archive: only the data folder's own work files go.
+        RemoveStaleWorkFiles(dataFolder);
         archive::extractMember(archivePath, QStringLiteral("pua"), password, incoming);
         CheckDatabaseFile(incoming, key);
         ReplaceDatabaseFile(incoming, database);

@@ -226,57 +226,81 @@ TEST_F(BackupTest, WorkFilesOfAKilledRunGoAndWhatIsWrittenIsOwnerOnly) {
         EXPECT_TRUE(ownerOnly(file)) << file.toStdString();
 }
 
-// Kills a child process that writes an archive once its unfinished file is in the folder, and
-// gives that file's name (empty when the child ended first or no such file came).
-QString KillWhileWriting(const QString& folder, const QString& archiveName, const std::function<void()>& write) {
+// Kills a child process that writes an archive once the archive's data is going into its work
+// files (under the program's own hidden name beside it), and gives the names of the files it
+// left in the folder (none when the child ended first or no such file came).
+QStringList KillWhileWriting(const QString& folder, const QString& archiveName, const std::function<void()>& write) {
+    const QDir dir(folder);
+    const QStringList before = dir.entryList(QDir::Files | QDir::Hidden);
     const pid_t child = ::fork();
     if (child == 0) {
         write();
         ::_exit(0);
     }
-    QString left;
+    bool writing = false;
     bool ended = false;
     testing_support::WaitFor(
         [&] {
-            for (const QFileInfo& f : QDir(folder).entryInfoList({archiveName + QStringLiteral(".*")}, QDir::Files))
-                if (f.size() > 0) left = f.fileName();
-            ended = left.isEmpty() && ::waitpid(child, nullptr, WNOHANG) == child;
-            return !left.isEmpty() || ended;
+            for (const QFileInfo& f :
+                 dir.entryInfoList({QStringLiteral(".tarneva-save.") + archiveName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
+                writing = writing || f.size() > 0;
+            ended = !writing && ::waitpid(child, nullptr, WNOHANG) == child;
+            return writing || ended;
         },
         10000);
     if (ended) return {};
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
+    QStringList left;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (!before.contains(name)) left << name;
     return left;
 }
 
-// A backup killed while it writes each of its archives leaves their unfinished files; the next
-// backup removes those, and neither it nor a restore from that folder touches the user's own
-// files that merely look alike.
+// A backup killed while it writes each of its archives leaves their work files, under the
+// program's own name, and the archives as they were; the next backup removes those files, and
+// neither it nor a restore from that folder touches the user's own files, whatever their names.
 TEST_F(BackupTest, OnlyTheUnfinishedArchivesOfAKilledBackupGo) {
+    archive::addFolder(backup(QStringLiteral("PHOTO.zip")), app_.gPhotoFolder);
+    const QByteArray photosBefore = read(backup(QStringLiteral("PHOTO.zip")));
     const QByteArray big(48 * 1024 * 1024, 'x');
     write(data(QStringLiteral("big database")), big);
     write(app_.gPhotoFolder + QStringLiteral("/big.jpg"), big);
-    const QString unfinishedDatabase = KillWhileWriting(app_.gBackupFolder, kArchiveName, [this] {
-        archive::addFile(backup(kArchiveName), data(QStringLiteral("big database")), QStringLiteral("pua"),
+    // A backup of another day, so that its work files carry another archive's name.
+    const QString earlierArchive = BackupArchiveName(QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
+    const QStringList leftOfDatabase = KillWhileWriting(app_.gBackupFolder, earlierArchive, [&] {
+        archive::addFile(backup(earlierArchive), data(QStringLiteral("big database")), QStringLiteral("pua"),
                          ArchivePassword());
     });
-    const QString unfinishedPhotos = KillWhileWriting(app_.gBackupFolder, QStringLiteral("PHOTO.zip"), [this] {
+    const QStringList leftOfPhotos = KillWhileWriting(app_.gBackupFolder, QStringLiteral("PHOTO.zip"), [this] {
         archive::addFolder(backup(QStringLiteral("PHOTO.zip")), app_.gPhotoFolder);
     });
-    ASSERT_FALSE(unfinishedDatabase.isEmpty());
-    ASSERT_FALSE(unfinishedPhotos.isEmpty());
+    // The work file and libzip's temporary file of it, both under the program's own name.
+    for (const QStringList& left : {leftOfDatabase, leftOfPhotos}) {
+        ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
+        for (const QString& name : left) EXPECT_TRUE(name.startsWith(QStringLiteral(".tarneva-save."))) << name.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(backup(earlierArchive)));
+    EXPECT_EQ(read(backup(QStringLiteral("PHOTO.zip"))), photosBefore);
     QFile::remove(app_.gPhotoFolder + QStringLiteral("/big.jpg"));
 
-    const QStringList users = {QStringLiteral("marks.zip.backup"), QStringLiteral("Term1.ZIP.Notes1"),
-                               QStringLiteral("notes.zip.bak"), QStringLiteral("photo.ZIP.Ab12Cd")};
+    const QStringList users = {QStringLiteral("marks.zip.backup"),        QStringLiteral("Term1.ZIP.Notes1"),
+                               QStringLiteral("notes.zip.bak"),           QStringLiteral("photo.ZIP.Ab12Cd"),
+                               QStringLiteral("PHOTO.zip.backup"),        QStringLiteral("PHOTO.zip.copy01"),
+                               QStringLiteral("202401011200.zip.backup"), QStringLiteral("202401011200.zip.Old123"),
+                               QStringLiteral("PHOTO.zip.x9y8z7"),        QStringLiteral("202401011200.zip.q1w2e3")};
     for (const QString& name : users) write(backup(name), "the user's own");
 
     prompts_.setNextAnswer(ui::Answer::No);
     const BackupResult r = RunBackup(app_, ui_);
     ASSERT_EQ(r.outcome, BackupOutcome::Done) << r.error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(backup(unfinishedDatabase))) << unfinishedDatabase.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(backup(unfinishedPhotos))) << unfinishedPhotos.toStdString();
+    ASSERT_TRUE(r.photos);
+    QStringList expected = users;
+    expected << kArchiveName << QStringLiteral("PHOTO.zip");
+    expected.sort();
+    QStringList names = QDir(app_.gBackupFolder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    EXPECT_EQ(names.join(u' ').toStdString(), expected.join(u' ').toStdString());
 
     app_.gCn.reset();
     RestoreDatabase(r.archive, ArchivePassword(), app_.gDataFolder, app_.gDbPassword);

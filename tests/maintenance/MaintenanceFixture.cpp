@@ -50,8 +50,7 @@ void MaintenanceFixture::setMarker(const QString& marker) {
 
 QStringList MaintenanceFixture::leaveStaleWorkFiles() const {
     const QStringList files = {data(QStringLiteral("pua.restoring")), data(QStringLiteral("CXVAODFJQTMFBGO")),
-                               data(QStringLiteral("CXVAODFJQTMFBGO-journal")),
-                               app_.gBackupFolder + QStringLiteral("/201603010905.zip.Ab12Cd")};
+                               data(QStringLiteral("CXVAODFJQTMFBGO-journal"))};
     for (const QString& file : files) write(file, "left by a killed run");
     return files;
 }

@@ -26,7 +26,8 @@ protected:
     QString markerOf(const QString& path, const QByteArray& key = QByteArray()) const;
     void setMarker(const QString& marker);
 
-    // Leaves the work files a killed backup or restore leaves; returns their paths.
+    // Leaves the work files a killed backup or restore leaves in the data folder; returns their
+    // paths.
     QStringList leaveStaleWorkFiles() const;
     // Whether only the owner may read and write path (and enter it, for a folder).
     static bool ownerOnly(const QString& path);

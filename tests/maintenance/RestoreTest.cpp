@@ -97,17 +97,31 @@ TEST_F(RestoreTest, SummaryShowsTheFileTimeAndSize) {
 }
 
 TEST_F(RestoreTest, GoodArchiveReplacesTheDatabase) {
-    const QString zip = backupOf(QStringLiteral("201603010905.zip"), QStringLiteral("from the backup"));
-    app_.gCn.reset();
-    write(pua() + QStringLiteral("-journal"), "journal of the old file");
-    const QStringList stale = leaveStaleWorkFiles();
-    write(app_.gBackupFolder + QStringLiteral("/notes.zip.bak"), "the user's own");
-    RestoreDatabase(zip, ArchivePassword(), app_.gDataFolder, app_.gDbPassword);
-    EXPECT_EQ(markerOf(pua()), QStringLiteral("from the backup"));
-    EXPECT_TRUE(ownerOnly(pua()));
-    EXPECT_FALSE(QFileInfo::exists(pua() + QStringLiteral("-journal")));
-    for (const QString& file : stale) EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(app_.gBackupFolder + QStringLiteral("/notes.zip.bak")));
+    // The archive in the backup folder, and in the data folder itself: only the data folder's
+    // own work files go; nothing beside the archive is touched, whatever its name.
+    for (const bool inDataFolder : {false, true}) {
+        SCOPED_TRACE(inDataFolder ? "in the data folder" : "in the backup folder");
+        QString zip = backupOf(QStringLiteral("201603010905.zip"), QStringLiteral("from the backup"));
+        if (inDataFolder) {
+            ASSERT_TRUE(QFile::rename(zip, data(QStringLiteral("201603010905.zip"))));
+            zip = data(QStringLiteral("201603010905.zip"));
+        }
+        const QString folder = QFileInfo(zip).absolutePath();
+        app_.gCn.reset();
+        write(pua() + QStringLiteral("-journal"), "journal of the old file");
+        const QStringList stale = leaveStaleWorkFiles();
+        const QStringList beside = {QStringLiteral("notes.zip.bak"), QStringLiteral("PHOTO.zip.backup"),
+                                    QStringLiteral("201603010905.zip.Ab12Cd"), QStringLiteral(".tarneva-save.PHOTO.zip.Ab12Cd")};
+        for (const QString& name : beside) write(folder + u'/' + name, "kept");
+        RestoreDatabase(zip, ArchivePassword(), app_.gDataFolder, app_.gDbPassword);
+        EXPECT_EQ(markerOf(pua()), QStringLiteral("from the backup"));
+        EXPECT_TRUE(ownerOnly(pua()));
+        EXPECT_FALSE(QFileInfo::exists(pua() + QStringLiteral("-journal")));
+        for (const QString& file : stale) EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+        for (const QString& name : beside) EXPECT_EQ(read(folder + u'/' + name), "kept") << name.toStdString();
+        for (const QString& name : beside) QFile::remove(folder + u'/' + name);
+        QFile::remove(zip);
+    }
 }
 
 TEST_F(RestoreTest, ARestoreDropsTheLogAPowerCutLeftBesideTheOldFile) {

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/DiskSpace.h"
 #include "platform/runtime/OwnerOnly.h"
+#include "platform/runtime/ReplacementFile.h"
 
 #include <zip.h>
 
@@ -34,24 +35,136 @@ struct Closer {
 };
 using ArchiveHandle = std::unique_ptr<zip_t, Closer>;
 
+[[noreturn]] void failWithCode(const QString& archivePath, int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString message = zipMessage(&error);
+    zip_error_fini(&error);
+    fail(archivePath, message);
+}
+
 ArchiveHandle openArchive(const QString& path, int flags) {
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(path).constData(), flags, &code);
-    if (!za) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString message = zipMessage(&error);
-        zip_error_fini(&error);
-        fail(path, message);
-    }
+    if (!za) failWithCode(path, code);
     return ArchiveHandle(za);
 }
 
-// Opens the archive to be written anew: whatever it held before is dropped. A file there that
-// is not an archive is refused rather than written over.
-ArchiveHandle openForRewrite(const QString& path) {
-    if (QFileInfo::exists(path)) openArchive(path, ZIP_RDONLY);
-    return openArchive(path, ZIP_CREATE | ZIP_TRUNCATE);
+// An archive is written whole beside the one it replaces, under the program's own hidden name
+// (what a killed write of it left goes first), and renamed over it at the end: the archive is
+// never missing nor half written, and nothing else in its folder is ever touched.
+void checkMade(const paths::ReplacementFile& work, const QString& archivePath) {
+    if (!work.isMade()) fail(archivePath, QStringLiteral("The folder cannot be written: %1").arg(work.errorString()));
+}
+
+// A new, empty archive in the work file. libzip writes it into a temporary file of the work
+// file's name and renames that over the work file when it closes.
+ArchiveHandle createArchive(const paths::ReplacementFile& work, const QString& archivePath) {
+    checkMade(work, archivePath);
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(work.path()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za) failWithCode(archivePath, code);
+    return ArchiveHandle(za);
+}
+
+// The archive as libzip sees it when something is added to it: read from the archive, which is
+// only ever opened for reading, and written into the work file. libzip then works as it does in
+// place, copying the members it keeps as they are stored, byte for byte.
+class ReadHereWriteThere {
+public:
+    static zip_source_t* create(const QString& archivePath, const QString& workFile, zip_error_t* error) {
+        auto* self = new ReadHereWriteThere;
+        self->from_ = zip_source_file_create(QFile::encodeName(archivePath).constData(), 0, -1, error);
+        if (self->from_) self->to_ = zip_source_file_create(QFile::encodeName(workFile).constData(), 0, -1, error);
+        zip_source_t* source = self->to_ ? zip_source_function_create(&ReadHereWriteThere::call, self, error) : nullptr;
+        if (!source) delete self;
+        return source;
+    }
+
+private:
+    ReadHereWriteThere() { zip_error_init(&error_); }
+    ~ReadHereWriteThere() {
+        if (from_) zip_source_free(from_);
+        if (to_) zip_source_free(to_);
+        zip_error_fini(&error_);
+    }
+
+    // A call on one of the two files: a failure's error becomes this source's.
+    zip_int64_t check(zip_int64_t result, zip_source_t* file) {
+        if (result >= 0) return result;
+        zip_error_t* error = zip_source_error(file);
+        zip_error_set(&error_, zip_error_code_zip(error), zip_error_code_system(error));
+        return -1;
+    }
+
+    static zip_int64_t call(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        return static_cast<ReadHereWriteThere*>(self)->run(data, length, command);
+    }
+
+    zip_int64_t run(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        switch (command) {
+        case ZIP_SOURCE_OPEN: return check(zip_source_open(from_), from_);
+        case ZIP_SOURCE_READ: return check(zip_source_read(from_, data, length), from_);
+        case ZIP_SOURCE_CLOSE: return check(zip_source_close(from_), from_);
+        case ZIP_SOURCE_STAT: {
+            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+            if (!st) return -1;
+            return check(zip_source_stat(from_, st), from_) < 0 ? -1 : zip_int64_t(sizeof(zip_stat_t));
+        }
+        case ZIP_SOURCE_SEEK: {
+            auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &error_);
+            if (!args) return -1;
+            return check(zip_source_seek(from_, args->offset, args->whence), from_);
+        }
+        case ZIP_SOURCE_TELL: return check(zip_source_tell(from_), from_);
+        case ZIP_SOURCE_BEGIN_WRITE: return check(zip_source_begin_write(to_), to_);
+        case ZIP_SOURCE_WRITE: return check(zip_source_write(to_, data, length), to_);
+        case ZIP_SOURCE_SEEK_WRITE: {
+            auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &error_);
+            if (!args) return -1;
+            return check(zip_source_seek_write(to_, args->offset, args->whence), to_);
+        }
+        case ZIP_SOURCE_TELL_WRITE: return check(zip_source_tell_write(to_), to_);
+        case ZIP_SOURCE_COMMIT_WRITE: return check(zip_source_commit_write(to_), to_);
+        case ZIP_SOURCE_ROLLBACK_WRITE: zip_source_rollback_write(to_); return 0;
+        // libzip removes an archive left without members; one is only ever written with some.
+        case ZIP_SOURCE_REMOVE: zip_error_set(&error_, ZIP_ER_INTERNAL, 0); return -1;
+        // An empty file is no archive, as when libzip opens the file itself.
+        case ZIP_SOURCE_ACCEPT_EMPTY: return 0;
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, length);
+        case ZIP_SOURCE_FREE: delete this; return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(
+                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_REMOVE, ZIP_SOURCE_ACCEPT_EMPTY,
+                ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS, -1);
+        default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
+        }
+    }
+
+    zip_source_t* from_ = nullptr;
+    zip_source_t* to_ = nullptr;
+    zip_error_t error_;
+};
+
+// The archive to add to, written into the work file; a missing archive is made there. A file
+// there that is not an archive is refused rather than written over.
+ArchiveHandle openToAddTo(const QString& archivePath, const paths::ReplacementFile& work) {
+    if (!QFileInfo::exists(archivePath)) return createArchive(work, archivePath);
+    checkMade(work, archivePath);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = ReadHereWriteThere::create(archivePath, work.path(), &error);
+    zip_t* za = source ? zip_open_from_source(source, 0, &error) : nullptr;
+    if (!za) {
+        if (source) zip_source_free(source);
+        const QString message = zipMessage(&error);
+        zip_error_fini(&error);
+        fail(archivePath, message);
+    }
+    zip_error_fini(&error);
+    return ArchiveHandle(za);
 }
 
 void storeUncompressed(zip_t* za, const QString& archivePath, zip_int64_t index) {
@@ -59,12 +172,14 @@ void storeUncompressed(zip_t* za, const QString& archivePath, zip_int64_t index)
         fail(archivePath, archiveMessage(za));
 }
 
-// Writes the archive out; zip_close replaces the file only once the new one is complete.
-// The archive is the user's alone.
-void closeArchive(ArchiveHandle& za, const QString& path) {
-    if (zip_close(za.get()) != 0) fail(path, archiveMessage(za.get()));
+// Writes the archive out into the work file and puts that in the archive's place. The archive
+// is the user's alone.
+void closeArchive(ArchiveHandle& za, paths::ReplacementFile& work, const QString& archivePath) {
+    if (zip_close(za.get()) != 0) fail(archivePath, archiveMessage(za.get()));
     za.release();
-    paths::MakeOwnerOnly(path);
+    paths::MakeOwnerOnly(work.path());
+    if (!work.replaceTarget())
+        fail(archivePath, QStringLiteral("The archive cannot be replaced: %1").arg(work.errorString()));
 }
 
 zip_int64_t addOne(zip_t* za, const QString& archivePath, const QString& file, const QString& name,
@@ -121,11 +236,15 @@ void addFile(const QString& archivePath, const QString& file, const QString& mem
              const QString& password, const std::optional<QString>& comment) {
     if (!QFileInfo(file).isFile())
         fail(archivePath, QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(file)));
-    ArchiveHandle za = openForRewrite(archivePath);
+    // Written anew: whatever the archive held before is dropped. A file there that is not an
+    // archive is refused rather than written over.
+    if (QFileInfo::exists(archivePath)) openArchive(archivePath, ZIP_RDONLY);
+    paths::ReplacementFile work(archivePath);
+    ArchiveHandle za = createArchive(work, archivePath);
     // Stored as it is: an encrypted database does not compress, and deflating it only costs time.
     storeUncompressed(za.get(), archivePath, addOne(za.get(), archivePath, file, memberName, password));
     if (comment) setComment(za.get(), archivePath, *comment);
-    closeArchive(za, archivePath);
+    closeArchive(za, work, archivePath);
 }
 
 int addFolder(const QString& archivePath, const QString& folder, const QString& password) {
@@ -138,23 +257,26 @@ int addFolder(const QString& archivePath, const QString& folder, const QString& 
     if (top.isEmpty()) top = QStringLiteral("root");
     // Added to what the archive holds: a file that is not an archive is refused, members whose
     // file has gone from the folder stay.
-    ArchiveHandle za = openArchive(archivePath, ZIP_CREATE);
+    paths::ReplacementFile work(archivePath);
+    ArchiveHandle za = openToAddTo(archivePath, work);
     int added = 0;
     QDirIterator it(dir.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     const QString archiveAbsolute = QFileInfo(archivePath).absoluteFilePath();
+    const QString workAbsolute = QFileInfo(work.path()).absoluteFilePath();
     while (it.hasNext()) {
         const QString file = it.next();
         // An archive kept inside the folder it archives is not added to itself.
-        if (QFileInfo(file).absoluteFilePath() == archiveAbsolute) continue;
+        const QString absolute = QFileInfo(file).absoluteFilePath();
+        if (absolute == archiveAbsolute || absolute == workAbsolute) continue;
         // A member of the same name is replaced. Photos are JPEG files already: deflating them
         // gains about one per cent for thirty times the time.
         storeUncompressed(za.get(), archivePath, addOne(za.get(), archivePath, file, top + u'/' + dir.relativeFilePath(file), password));
         ++added;
     }
-    // Nothing to add: the archive is not touched (libzip writes no archive without members).
+    // Nothing to add: the archive is not touched, and the work file goes.
     if (added == 0) return 0;
-    closeArchive(za, archivePath);
+    closeArchive(za, work, archivePath);
     return added;
 }
 

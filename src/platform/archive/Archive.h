@@ -3,8 +3,11 @@
 // password (AES-256), a folder of pictures added to an archive, one member extracted, and the
 // archive comment read back.
 //
-// Every write goes to a new file that replaces the archive only when it is complete, so a
-// failed write leaves an existing archive as it was. Every failure throws ArchiveError.
+// Every write goes to a new file beside the archive, under the program's own hidden name
+// (platform/runtime/ReplacementFile.h), which replaces the archive only when it is complete: a
+// failed or killed write leaves an existing archive as it was, and what a killed write left
+// carries that name and nothing else's. An archive added to is opened only for reading. Every
+// failure throws ArchiveError.
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +34,8 @@ void addFile(const QString& archivePath, const QString& file, const QString& mem
 
 // Adds every file under folder, with its sub-folders, to the archive under the folder's own name
 // ("Photo/1.jpg"), each stored without compression; the archive is made when it is missing. A
-// member of the same name is replaced; members whose file is no longer in the folder stay. A
+// member of the same name is replaced; members whose file is no longer in the folder stay, copied
+// as they are stored (data, name, time, attributes, comment), as does the archive comment. A
 // folder without files leaves the archive as it was (and makes none). A file there that is not an
 // archive is refused, as are an empty folder name and a missing folder. Returns the number of
 // files added.

@@ -3,17 +3,15 @@
 #include "platform/workbook/Cell.h"
 #include "platform/workbook/XlsxPackage.h"
 #include "platform/workbook/XmlTags.h"
+#include "platform/runtime/ReplacementFile.h"
 
 #include <zip.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QXmlStreamReader>
 
-#include <cstdio>
 #include <list>
 #include <vector>
 
@@ -22,9 +20,6 @@ namespace workbook {
 namespace {
 
 using RowPatches = std::map<int, WorkbookPatcher::Patch>;
-
-// The hidden prefix of the save's own files beside the workbook, before the workbook's name.
-constexpr const char* kSavePrefix = ".tarneva-save.";
 
 QByteArray number(int value) { return QByteArray::number(value); }
 
@@ -405,23 +400,13 @@ void WorkbookPatcher::save() {
         }
     }
 
-    const QFileInfo info(path_);
-    const QString ownName = QLatin1String(kSavePrefix) + info.fileName();
-    // What a save killed half way left of this workbook: the placeholder and libzip's temporary
-    // beside it. Files of the user's never carry the prefix, so nothing of theirs goes.
-    const QRegularExpression leftover(QStringLiteral("^%1\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$")
-                                          .arg(QRegularExpression::escape(ownName)));
-    const QDir folder = info.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (leftover.match(name).hasMatch()) QFile::remove(folder.filePath(name));
-    // libzip writes the package into "<placeholder>.XXXXXX" and renames it over the placeholder.
-    QTemporaryFile placeholder(folder.filePath(ownName + QStringLiteral(".XXXXXX")));
-    if (!placeholder.open())
+    // Written beside the workbook under a name of the program's own (what a killed save of it
+    // left goes first), renamed over it only when whole.
+    paths::ReplacementFile work(path_);
+    if (!work.isMade())
         throw WorkbookError(WorkbookError::Kind::CannotWrite, QStringLiteral("%1: the folder cannot be written").arg(shown));
-    const QString temporary = placeholder.fileName();
-    placeholder.close();
+    const QString temporary = work.path();
     auto fail = [&](const QString& what) {
-        QFile::remove(temporary);
         throw WorkbookError(WorkbookError::Kind::CannotWrite, QStringLiteral("%1: %2").arg(shown, what));
     };
     int code = 0;
@@ -454,8 +439,7 @@ void WorkbookPatcher::save() {
         fail(QStringLiteral("the new file cannot be written"));
     }
     QFile::setPermissions(temporary, QFile::permissions(path_));
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path_).constData()) != 0)
-        fail(QStringLiteral("the file cannot be replaced"));
+    if (!work.replaceTarget()) fail(QStringLiteral("the file cannot be replaced"));
 }
 
 }  // namespace workbook

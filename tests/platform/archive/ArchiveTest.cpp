@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString kPassword = QStringLiteral("Lamp7Tiger2Moss");
@@ -165,9 +167,48 @@ TEST_F(ArchiveTest, OnlyTheNamedMemberIsWritten) {
 }
 
 TEST_F(ArchiveTest, FolderArchiveWithoutPasswordIsReadByPython) {
+    // The archive already holds members of other kinds: an encrypted one, and from Python a
+    // deflated one with a time, attributes, comment and extra field of its own, a folder entry,
+    // and the archive comment. Adding photos keeps every one of them as it was stored.
+    const QString zip = path(QStringLiteral("PHOTO.zip"));
+    archive::addFile(zip, write(QStringLiteral("pua"), sample(3000)), QStringLiteral("pua"), kPassword);
+    ASSERT_EQ(run(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import zipfile,sys,struct\n"
+                                  "z=zipfile.ZipFile(sys.argv[1],'a')\n"
+                                  "i=zipfile.ZipInfo('Photo/notes.txt',(2015,6,7,8,9,10))\n"
+                                  "i.compress_type=zipfile.ZIP_DEFLATED; i.create_system=3; i.external_attr=0o100640<<16\n"
+                                  "i.comment=b'kept as it was'; i.extra=struct.pack('<HHBI',0x5455,5,1,1433664550)\n"
+                                  "z.writestr(i,b'notes '*500)\n"
+                                  "i=zipfile.ZipInfo('Photo/old/',(2013,1,2,3,4,6)); i.create_system=3; i.external_attr=(0o40755<<16)|0x10\n"
+                                  "z.writestr(i,b'')\n"
+                                  "z.comment=b'photos of the college'\n"
+                                  "z.close()"),
+                   zip}),
+              0);
+    // Each member as it is stored, by name: its header's fields and a digest of its stored bytes.
+    const auto stored = [this](const QString& archive) {
+        QByteArray output;
+        EXPECT_EQ(run(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import zipfile,sys,struct,hashlib\n"
+                                      "z=zipfile.ZipFile(sys.argv[1]); f=open(sys.argv[1],'rb')\n"
+                                      "print(z.comment)\n"
+                                      "for i in sorted(z.infolist(), key=lambda i: i.filename):\n"
+                                      "  f.seek(i.header_offset+26); n,e=struct.unpack('<HH',f.read(4)); f.seek(i.header_offset+30+n+e)\n"
+                                      "  print(i.filename, i.date_time, i.compress_type, oct(i.external_attr), i.create_system, i.flag_bits,\n"
+                                      "        i.comment, i.extra.hex(), i.CRC, i.compress_size, i.file_size, hashlib.sha1(f.read(i.compress_size)).hexdigest())"),
+                       archive},
+                      &output),
+                  0)
+            << output.constData();
+        return QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
+    };
+    const QStringList before = stored(zip);
+    ASSERT_EQ(before.size(), 4) << before.join(u'\n').toStdString();
+
     write(QStringLiteral("Photo/1.jpg"), "one");
     write(QStringLiteral("Photo/2012/7.jpg"), "seven");
-    const QString zip = path(QStringLiteral("PHOTO.zip"));
     EXPECT_EQ(archive::addFolder(zip, path(QStringLiteral("Photo"))), 2);
     // A second photo backup adds to the archive: new files join, old names are replaced, and a
     // member whose file has gone from the folder stays.
@@ -181,13 +222,20 @@ TEST_F(ArchiveTest, FolderArchiveWithoutPasswordIsReadByPython) {
                   {QStringLiteral("-c"),
                    QStringLiteral("import zipfile,sys\n"
                                   "z=zipfile.ZipFile(sys.argv[1])\n"
-                                  "assert z.testzip() is None\n"
-                                  "for n in sorted(z.namelist()): print(n, z.read(n).decode())"),
+                                  "for n in sorted(z.namelist()):\n"
+                                  "  if n.endswith('.jpg'): print(n, z.read(n).decode())"),
                    zip},
                   &output),
               0)
         << output.constData();
     EXPECT_EQ(output, QByteArray("Photo/1.jpg one again\nPhoto/2012/7.jpg seven\nPhoto/3.jpg three\n"));
+    QStringList kept = stored(zip);
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [](const QString& line) { return line.contains(QStringLiteral(".jpg ")); }),
+               kept.end());
+    EXPECT_EQ(kept.join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    // And the encrypted member still opens with its password.
+    archive::extractMember(zip, QStringLiteral("pua"), kPassword, path(QStringLiteral("out")));
+    EXPECT_EQ(read(path(QStringLiteral("out"))), sample(3000));
 }
 
 TEST_F(ArchiveTest, AFolderWithoutFilesLeavesTheArchiveAsItWasAndMakesNone) {
@@ -206,9 +254,15 @@ TEST_F(ArchiveTest, AFolderWithoutFilesLeavesTheArchiveAsItWasAndMakesNone) {
 }
 
 TEST_F(ArchiveTest, FailedWritesLeaveTheOldArchive) {
-    const QString notZip = write(QStringLiteral("notes.zip"), "plain text");
-    EXPECT_THROW(archive::addFile(notZip, write(QStringLiteral("pua"), "x"), QStringLiteral("pua")), archive::ArchiveError);
-    EXPECT_EQ(read(notZip), QByteArray("plain text"));
+    // A file there that is not an archive is refused rather than written over, also an empty one.
+    write(QStringLiteral("Photo/1.jpg"), "one");
+    for (const QByteArray& bytes : {QByteArray("plain text"), QByteArray()}) {
+        SCOPED_TRACE(bytes.constData());
+        const QString notZip = write(QStringLiteral("notes.zip"), bytes);
+        EXPECT_THROW(archive::addFile(notZip, write(QStringLiteral("pua"), "x"), QStringLiteral("pua")), archive::ArchiveError);
+        EXPECT_THROW(archive::addFolder(notZip, path(QStringLiteral("Photo"))), archive::ArchiveError);
+        EXPECT_EQ(read(notZip), bytes);
+    }
 
     const QString zip = path(QStringLiteral("keep.zip"));
     archive::addFile(zip, path(QStringLiteral("pua")), QStringLiteral("pua"), QString(), QStringLiteral("kept"));
@@ -218,6 +272,9 @@ TEST_F(ArchiveTest, FailedWritesLeaveTheOldArchive) {
     EXPECT_EQ(read(zip), before);
     EXPECT_THROW(archive::addFile(path(QStringLiteral("no such folder/a.zip")), path(QStringLiteral("pua")), QStringLiteral("pua")),
                  archive::ArchiveError);
+    // No work file of a failed write is left behind.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("keep.zip"), QStringLiteral("notes.zip"), QStringLiteral("pua")}));
 }
 
 TEST_F(ArchiveTest, CommentOfAnArchiveWithoutOneIsEmpty) {
