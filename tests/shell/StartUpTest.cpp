@@ -396,15 +396,21 @@ TEST_F(StartUpTest, PicturesThatCannotBeWrittenWholeAreReportedAfterTheMainWindo
     int quits = 0;
     mdiMain::setQuitHandler([&quits] { ++quits; });
     const QString data = folders_.dataFolder();
-    const auto fileState = [&](const char* name, const QByteArray& picture) {
-        const QFileInfo file(data + u'/' + QLatin1String(name));
-        if (file.isDir()) return QStringLiteral("folder");
-        if (!file.exists()) return QStringLiteral("missing");
-        QFile in(file.filePath());
-        if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("unreadable");
-        const QByteArray bytes = in.readAll();
-        return bytes == picture ? QStringLiteral("whole") : bytes.isEmpty() ? QStringLiteral("empty")
-                                                                            : QStringLiteral("%1 bytes").arg(bytes.size());
+    // LOGO.JPG and DONAR.JPG as they lie: whole (the row's picture), empty, a folder, ...
+    const auto picturesNow = [&](const QByteArray* pictures) {
+        QStringList states;
+        for (const auto& [name, picture] : {std::pair{"LOGO.JPG", pictures[0]}, std::pair{"DONAR.JPG", pictures[1]}}) {
+            const QFileInfo file(data + u'/' + QLatin1String(name));
+            QFile in(file.filePath());
+            const QByteArray bytes = file.isFile() && in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+            states << (file.isDir()              ? QStringLiteral("folder")
+                       : !file.exists()          ? QStringLiteral("missing")
+                       : !in.isOpen()            ? QStringLiteral("unreadable")
+                       : bytes == picture        ? QStringLiteral("whole")
+                       : bytes.isEmpty()         ? QStringLiteral("empty")
+                                                 : QStringLiteral("%1 bytes").arg(bytes.size()));
+        }
+        return states.join(u' ');
     };
 
     for (const auto& c : cases) {
@@ -455,8 +461,7 @@ TEST_F(StartUpTest, PicturesThatCannotBeWrittenWholeAreReportedAfterTheMainWindo
                   QStringLiteral("running, main window shown, quits 0\nbefore it: \nafter it: %1")
                       .arg(expected.join(QStringLiteral(" | ")))
                       .toStdString());
-        EXPECT_EQ(fileState("LOGO.JPG", c.pictures[0]) + u' ' + fileState("DONAR.JPG", c.pictures[1]),
-                  QLatin1String(c.files));
+        EXPECT_EQ(picturesNow(c.pictures), QLatin1String(c.files));
 
         // With room, and the folder gone, the next start writes both whole and says nothing. (In a
         // child too: a process that has drawn a picture cannot fork another that draws.)
@@ -471,8 +476,7 @@ TEST_F(StartUpTest, PicturesThatCannotBeWrittenWholeAreReportedAfterTheMainWindo
             return seen;
         });
         EXPECT_EQ(next.toStdString(), "running: ");
-        EXPECT_EQ(fileState("LOGO.JPG", c.pictures[0]) + u' ' + fileState("DONAR.JPG", c.pictures[1]),
-                  QStringLiteral("whole whole"));
+        EXPECT_EQ(picturesNow(c.pictures), QStringLiteral("whole whole"));
     }
     mdiMain::setQuitHandler(nullptr);
 }
